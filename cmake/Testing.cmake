@@ -12,6 +12,11 @@
 #     binary; otherwise it is linked with a replay driver and runs every file of CORPUS as a test.
 include(GoogleTest)
 
+# Builds every fuzz target (scripts/fuzz builds only this in the fuzz preset).
+if(VR_FUZZ)
+  add_custom_target(vr_fuzzers)
+endif()
+
 add_library(vr_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/test_main.cpp)
 target_link_libraries(vr_test_main PUBLIC GTest::gtest GTest::gmock vr_warnings)
 
@@ -45,6 +50,7 @@ function(vr_add_fuzzer name)
     target_link_libraries(${name} PRIVATE ${F_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.corpus "${F_CORPUS}")
+    add_dependencies(vr_fuzzers ${name})
   else()
     add_executable(${name} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay.cpp)
     target_link_libraries(${name} PRIVATE ${F_LIBS} vr_warnings)

@@ -23,6 +23,8 @@ class Timer {
   int64_t Ticks() const { return ticks_; }
   void Stop() { running_ = false; }
   bool Running() const { return running_; }
+  // The clock value at which the next tick comes due.
+  int64_t NextDue() const { return next_; }
 
  private:
   friend std::shared_ptr<Timer> CreateTimer(double hz);
@@ -37,7 +39,13 @@ class Timer {
 // the timer stops when its last owner lets it go.
 std::shared_ptr<Timer> CreateTimer(double hz);
 int64_t TimerTicks(const Timer* timer);
+// The period of a timer of hz hertz: Int(1000 / hz) ms, at least 1; a rate that is not positive
+// gives the largest value (such a timer never ticks).
+int64_t TimerPeriodForHertz(double hz);
 // Emits the TimerTick events that are due (called by PollSystem).
 void DeliverTimerTicks();
+// Milliseconds until the next running timer comes due (0 when one is due now), -1 without one.
+// A pump that blocks should wait at most this long so that ticks are not held back.
+int64_t MillisecsUntilNextTick();
 
 }  // namespace rt

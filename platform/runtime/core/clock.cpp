@@ -1,0 +1,116 @@
+// The millisecond clock, delays and the periodic timers ticked by the main thread's polls.
+#include "runtime/core/clock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "runtime/core/events.h"
+
+namespace rt {
+namespace {
+
+std::function<int64_t()>& ClockSource() {
+  static std::function<int64_t()> source;
+  return source;
+}
+
+std::vector<std::weak_ptr<Timer>>& Timers() {
+  static std::vector<std::weak_ptr<Timer>> timers;
+  return timers;
+}
+
+void PruneTimers() {
+  auto& timers = Timers();
+  timers.erase(std::remove_if(timers.begin(), timers.end(),
+                              [](const std::weak_ptr<Timer>& t) { return t.expired(); }),
+               timers.end());
+}
+
+bool g_delivering = false;
+
+constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+
+}  // namespace
+
+int64_t Millisecs() {
+  if (ClockSource()) return ClockSource()();
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SetClockSource(std::function<int64_t()> source) { ClockSource() = std::move(source); }
+
+void Delay(int64_t ms) {
+  if (ClockSource()) {
+    PollSystem();
+    return;
+  }
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int64_t TimerPeriodForHertz(double hz) {
+  // A rate that is not positive never comes due; a rate above 1000 Hz still ticks every 1 ms.
+  if (!(hz > 0.0)) return kNever;
+  const double ms = std::trunc(1000.0 / hz);
+  if (ms < 1.0) return 1;
+  if (ms >= static_cast<double>(kNever)) return kNever;
+  return static_cast<int64_t>(ms);
+}
+
+std::shared_ptr<Timer> CreateTimer(double hz) {
+  auto timer = std::make_shared<Timer>();
+  timer->period_ = TimerPeriodForHertz(hz);
+  timer->running_ = timer->period_ != kNever;
+  timer->next_ = timer->running_ ? Millisecs() + timer->period_ : kNever;
+  PruneTimers();
+  Timers().push_back(timer);
+  return timer;
+}
+
+int64_t TimerTicks(const Timer* timer) { return timer ? timer->Ticks() : 0; }
+
+void DeliverTimerTicks() {
+  // A hook that polls while a tick is being delivered must not deliver the same ticks again.
+  if (g_delivering) return;
+  struct Guard {
+    Guard() { g_delivering = true; }
+    ~Guard() { g_delivering = false; }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+  } guard;
+  PruneTimers();
+  const int64_t now = Millisecs();
+  // Hold the timers for the whole delivery: hooks may create or release timers meanwhile.
+  std::vector<std::shared_ptr<Timer>> live;
+  for (const auto& weak : Timers()) {
+    if (auto timer = weak.lock()) live.push_back(std::move(timer));
+  }
+  for (const auto& timer : live) {
+    while (timer->running_ && timer->next_ <= now) {
+      timer->next_ += timer->period_;
+      ++timer->ticks_;
+      Event tick;
+      tick.id = EVENT_TIMERTICK;
+      tick.source = timer.get();
+      EmitEvent(std::move(tick));
+    }
+  }
+}
+
+int64_t MillisecsUntilNextTick() {
+  PruneTimers();
+  int64_t next = kNever;
+  for (const auto& weak : Timers()) {
+    if (auto timer = weak.lock()) {
+      if (timer->Running()) next = std::min(next, timer->NextDue());
+    }
+  }
+  if (next == kNever) return -1;
+  return std::max<int64_t>(0, next - Millisecs());
+}
+
+}  // namespace rt
