@@ -1,0 +1,46 @@
+// The current graphics target and the flip.
+#include "runtime/graphics/target.h"
+
+#include <algorithm>
+
+#include "runtime/core/clock.h"
+#include "runtime/core/events.h"
+
+namespace rt {
+namespace {
+GraphicsTarget* g_current = nullptr;
+}  // namespace
+
+void SetGraphics(GraphicsTarget* target) {
+  g_current = target;
+  if (target != nullptr) target->MakeCurrent();
+}
+
+GraphicsTarget* CurrentGraphics() { return g_current; }
+
+void ReleaseGraphics(GraphicsTarget* target) {
+  if (g_current == target) g_current = nullptr;
+}
+
+int GraphicsWidth() { return g_current ? g_current->TargetWidth() : 0; }
+int GraphicsHeight() { return g_current ? g_current->TargetHeight() : 0; }
+
+void Flip(int sync) {
+  if (g_current != nullptr) g_current->Present(sync);
+  // Input and timer ticks reach their hooks during the flip, as they do in the key tests.
+  PollSystem();
+}
+
+int64_t FramePacer::WaitTime(int64_t now) const {
+  if (hz_ <= 0 || last_ < 0) return 0;
+  const int64_t due = last_ + 1000 / hz_;
+  return std::max<int64_t>(0, due - now);
+}
+
+void FramePacer::Wait() {
+  const int64_t wait = WaitTime(Millisecs());
+  if (wait > 0) Delay(wait);
+  last_ = Millisecs();
+}
+
+}  // namespace rt
