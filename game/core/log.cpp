@@ -1,0 +1,55 @@
+#include "game/core/log.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "game/core/globals.h"
+
+namespace game {
+
+void OpenLogFile() {
+  std::error_code ec;
+  std::filesystem::remove(LogFileName, ec);
+  if (std::FILE* file = std::fopen(LogFileName, "wb")) {
+    std::fclose(file);
+  }
+  WriteLog(LogTitle);
+}
+
+void WriteLog(std::string_view text) {
+  if (LogEcho == 1) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+  if (LogToFile == 1) {
+    // "r+b" never creates the file: only OpenLogFile does, so a log that could not be started
+    // stays absent and its lines go to the console alone.
+    std::FILE* file = std::fopen(LogFileName, "r+b");
+    if (file == nullptr)
+      return;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+      std::fwrite(text.data(), 1, text.size(), file);
+      std::fwrite("\r\n", 1, 2, file);
+    }
+    std::fclose(file);
+  }
+}
+
+std::string ScreenshotFileName(int number) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < 4)
+    digits.insert(0, 4 - digits.size(), '0');
+  return "Screenshot " + digits + ".jpg";
+}
+
+std::string NextScreenshotName() {
+  std::error_code ec;
+  while (std::filesystem::exists(
+      std::filesystem::path(ScreenshotFolder + ScreenshotFileName(ScreenshotCounter)), ec)) {
+    ++ScreenshotCounter;
+  }
+  return ScreenshotFileName(ScreenshotCounter);
+}
+
+}  // namespace game

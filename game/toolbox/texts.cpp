@@ -1,0 +1,257 @@
+#include "game/toolbox/texts.h"
+
+#include <locale.h>
+#include <sys/stat.h>
+#include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+#include "game/toolbox/maths.h"
+
+namespace game {
+namespace {
+
+// The C locale for the duration of one formatting call, whatever the program's locale is.
+class CLocaleScope {
+ public:
+  CLocaleScope() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {
+    if (c_)
+      previous_ = uselocale(c_);
+  }
+  ~CLocaleScope() {
+    if (c_) {
+      uselocale(previous_);
+      freelocale(c_);
+    }
+  }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  locale_t c_;
+  locale_t previous_ = static_cast<locale_t>(0);
+};
+
+// "%#.17lg": 17 significant digits, always a decimal point.
+std::string DoubleText(double x) {
+  CLocaleScope c_locale;
+  char buffer[64];
+  const int n = std::snprintf(buffer, sizeof buffer, "%#.17g", x);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+// The signed decimal number at the start of an exponent text ("+20", "-05").
+int ExponentValue(std::string_view text) {
+  if (!text.empty() && text[0] == '+')
+    text.remove_prefix(1);
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// "." in front of every third character from the right, never in front of the first character
+// and never directly after a leading minus.
+std::string GroupWithDots(const std::string& digits) {
+  const size_t lead = !digits.empty() && digits[0] == '-' ? 1 : 0;
+  std::string out;
+  const size_t count = digits.size() - lead;
+  out.append(digits, 0, lead);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0 && (count - i) % 3 == 0)
+      out += '.';
+    out += digits[lead + i];
+  }
+  return out;
+}
+
+std::string PadZeros(std::string digits, int width) {
+  if (width > 0 && digits.size() < static_cast<size_t>(width)) {
+    digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+  }
+  return digits;
+}
+
+std::string Mid(std::string_view text, size_t start, size_t count) {
+  if (start >= text.size())
+    return {};
+  return std::string(text.substr(start, count));
+}
+
+std::string FormatC(const std::tm& tm, const char* pattern) {
+  CLocaleScope c_locale;
+  char buffer[256];
+  // The pattern is the caller's: strftime reads only tm, so no pattern can read past it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  const size_t n = std::strftime(buffer, sizeof buffer, pattern, &tm);
+#pragma GCC diagnostic pop
+  return std::string(buffer, n);
+}
+
+}  // namespace
+
+std::string FormatNumber(double x, int decimals, int group) {
+  const std::string s = DoubleText(x);
+  int exponent = 0;
+  const size_t e = s.find('e', 1);
+  if (e != std::string::npos)
+    exponent = ExponentValue(std::string_view(s).substr(e + 1));
+  std::string integer = s;
+  std::string fraction;
+  const size_t point = s.find('.', 1);
+  if (point != std::string::npos) {
+    integer = s.substr(0, point);
+    // The fraction never reaches into the exponent part.
+    const size_t end = e != std::string::npos ? e : s.size();
+    const size_t available = end - point - 1;
+    const size_t take = decimals > 0 ? std::min(available, static_cast<size_t>(decimals)) : 0;
+    fraction = s.substr(point + 1, take);
+  }
+  if (group != 0)
+    integer = GroupWithDots(integer);
+  if (exponent != 0) {
+    const std::string power = "x10^" + std::to_string(exponent);
+    if (!fraction.empty())
+      return integer + "," + fraction + power;
+    return integer.empty() ? std::string() : integer + power;
+  }
+  return fraction.empty() ? integer : integer + "," + fraction;
+}
+
+std::string FormatNumber2(double x, int decimals, int group) {
+  return FormatNumber(x, decimals, group);
+}
+
+std::string FloatToFixed(float x, int n) {
+  const int whole = SaturatingTrunc(std::floor(double{x}));
+  const float rest = x - static_cast<float>(whole);
+  const int fraction = SaturatingTrunc(double{rest} * std::pow(10.0, static_cast<double>(n)));
+  return std::to_string(whole) + "." + PadZeros(std::to_string(fraction), n);
+}
+
+std::string DateTimeString(std::string_view date, std::string_view time) {
+  static constexpr std::string_view kLetters = "ANEBARPRAYUNULUGEPCTOVEC";
+  static constexpr std::string_view kNumbers = "010203040506070809101112";
+  std::string letters = Mid(date, 4, 2);
+  for (char& c : letters) {
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  }
+  std::string month;
+  const size_t p = letters.size() == 2 ? kLetters.find(letters) : std::string_view::npos;
+  if (p != std::string_view::npos)
+    month = std::string(kNumbers.substr(p, 2));
+  return Mid(date, 7, 4) + "-" + month + "-" + Mid(date, 0, 2) + " " + Mid(time, 0, 2) + "." +
+         Mid(time, 3, 2) + "." + Mid(time, 6, 2);
+}
+
+std::string DateTimeString() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return DateTimeString(FormatC(local, "%d %b %Y"), FormatC(local, "%H:%M:%S"));
+}
+
+std::string FileTimeString(const std::string& path, const std::string& pattern) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0)
+    return {};
+  std::tm local{};
+  localtime_r(&info.st_mtime, &local);
+  return FormatC(local, pattern.c_str());
+}
+
+int DigitsToInt(std::string_view text) {
+  // Unsigned arithmetic: a long run of digits wraps around instead of being undefined.
+  uint32_t value = 0;
+  uint32_t place = 1;
+  for (size_t i = text.size(); i-- > 0;) {
+    const char c = text[i];
+    if (c < '0' || c > '9')
+      continue;
+    value += static_cast<uint32_t>(c - '0') * place;
+    place *= 10;
+  }
+  return static_cast<int>(value);
+}
+
+int BinToInt(std::string_view text) {
+  int sum = 0;
+  const size_t length = text.size();
+  for (size_t i = 0; i < length; ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9' ? c - '0' : 0;
+    sum = SaturatingTrunc(static_cast<double>(sum) +
+                          digit * std::pow(2.0, static_cast<double>(length - 1 - i)));
+  }
+  return sum;
+}
+
+int BinStrToInt(std::string_view text) {
+  uint64_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value, 2);
+  return static_cast<int>(static_cast<uint32_t>(value));
+}
+
+std::string EncodeUTF8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char16_t ch : text) {
+    const unsigned c = ch;
+    if (c <= 127) {
+      out += static_cast<char>(c);
+    } else if (c < 2048) {
+      out += static_cast<char>(0xC0 + (c >> 6));
+      out += static_cast<char>(0x80 + (c & 63));
+    } else {
+      out += static_cast<char>(0xE0 + (c >> 12));
+      out += static_cast<char>(0x80 + ((c >> 6) & 63));
+      out += static_cast<char>(0x80 + (c & 63));
+    }
+  }
+  return out;
+}
+
+std::u16string DecodeUTF8(std::string_view bytes) {
+  std::u16string out;
+  unsigned payload = 0;
+  unsigned lead = 0;
+  int expected = 0;  // continuation bytes still to come
+  int length = 0;    // bytes of the sequence in progress
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned b = static_cast<unsigned char>(bytes[i]);
+    if (expected > 0) {
+      if ((b & 0xC0) == 0x80) {
+        payload = payload << 6 | (b & 63);
+        if (--expected == 0)
+          out += static_cast<char16_t>(payload);
+        continue;
+      }
+      // Interrupted: a two-byte lead stands for itself, a three-byte sequence is lost; the
+      // interrupting byte starts over.
+      if (length == 2)
+        out += static_cast<char16_t>(lead);
+      expected = 0;
+    }
+    if (b < 0x80) {
+      out += static_cast<char16_t>(b);
+    } else if ((b & 0xE0) == 0xC0) {
+      payload = b & 31;
+      lead = b;
+      expected = 1;
+      length = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      payload = b & 15;
+      lead = b;
+      expected = 2;
+      length = 3;
+    }
+  }
+  return out;
+}
+
+}  // namespace game
