@@ -138,6 +138,7 @@ Entity CopyTree(const EntityData& source, Entity parent) {
   target->camera = source.camera;
   target->light = source.light;
   target->sprite = source.sprite;
+  target->textures = source.textures;
   if (source.mesh) {
     target->mesh = source.mesh;
     ++target->mesh->users;
@@ -177,7 +178,9 @@ void FreeEntity(Entity entity) {
   drop(world.lights);
   if (world.last_camera == entity) world.last_camera = {};
   if (e->mesh) detail::ReleaseMeshData(e->mesh);
+  std::shared_ptr<detail::TextureSet> textures = std::move(e->textures);
   world.entities.Remove(entity);
+  textures.reset();
 }
 
 bool EntityExists(Entity entity) { return GetEntity(entity) != nullptr; }

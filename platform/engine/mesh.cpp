@@ -43,6 +43,10 @@ void ReleaseMeshData(std::shared_ptr<MeshData>& mesh) {
   mesh.reset();
 }
 
+TextureSet::~TextureSet() {
+  for (Texture texture : textures) FreeTexture(texture);
+}
+
 SurfaceData* GetSurfaceData(Surface surface) { return GetWorld().surfaces.Get(surface); }
 
 }  // namespace detail

@@ -129,6 +129,16 @@ struct SpriteData {
   float angle = 0.0f;
 };
 
+// Textures loaded with a model, freed when the last entity holding them (the model's root and
+// the roots of its copies) is freed.
+struct TextureSet {
+  std::vector<Texture> textures;
+  TextureSet() = default;
+  TextureSet(const TextureSet&) = delete;
+  TextureSet& operator=(const TextureSet&) = delete;
+  ~TextureSet();
+};
+
 struct EntityData {
   EntityKind kind = EntityKind::Pivot;
   std::string name;
@@ -142,6 +152,7 @@ struct EntityData {
   int order = 0;
   BrushData brush;  // the entity's own appearance, combined with the surfaces'
   std::shared_ptr<MeshData> mesh;  // meshes and sprites
+  std::shared_ptr<TextureSet> textures;
   CameraData camera;
   LightData light;
   SpriteData sprite;
