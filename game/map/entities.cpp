@@ -1,0 +1,278 @@
+#include "game/map/entities.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace game {
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return;
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  for (size_t hit; (hit = text.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
+    out.append(text, pos, hit - pos);
+    out.append(to);
+  }
+  out.append(text, pos);
+  text = std::move(out);
+}
+
+void RemoveAll(std::string& text, char c) { std::erase(text, c); }
+
+// The three "*"-separated parts of a key's value; missing parts are empty.
+std::vector<std::string> SplitStars(const std::string& value) {
+  std::vector<std::string> parts;
+  size_t pos = 0;
+  while (true) {
+    const size_t star = value.find('*', pos);
+    parts.push_back(value.substr(pos, star == std::string::npos ? std::string::npos : star - pos));
+    if (star == std::string::npos) break;
+    pos = star + 1;
+  }
+  while (parts.size() < 3) parts.emplace_back();
+  return parts;
+}
+
+}  // namespace
+
+int64_t ScanInteger64(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i < text.size() && text[i] == '%') {
+    base = 2;
+    ++i;
+  }
+  constexpr uint64_t limit = uint64_t(std::numeric_limits<int64_t>::max());
+  uint64_t value = 0;
+  bool saturated = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    int digit;
+    if (IsDigit(c)) {
+      digit = c - '0';
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      break;
+    }
+    if (digit >= base) break;
+    if (value > (limit - uint64_t(digit)) / uint64_t(base)) {
+      saturated = true;
+    } else {
+      value = value * uint64_t(base) + uint64_t(digit);
+    }
+  }
+  if (saturated) return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+  return negative ? -int64_t(value) : int64_t(value);
+}
+
+int ScanInteger(std::string_view text) {
+  const int64_t v = ScanInteger64(text);
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return int(v);
+}
+
+float ScanReal(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const size_t body = i;
+  size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  size_t end = i;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && IsDigit(text[j])) {
+      while (j < text.size() && IsDigit(text[j])) ++j;
+      end = j;
+    }
+  }
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(text.data() + body, text.data() + end, value, std::chars_format::general);
+  (void)ptr;
+  if (ec == std::errc::result_out_of_range) {
+    // Too large saturates; too small is zero. Tell them apart by the exponent's sign.
+    const std::string_view number = text.substr(body, end - body);
+    const size_t e = number.find_first_of("eE");
+    const bool tiny = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+    value = tiny ? 0.0 : std::numeric_limits<double>::max();
+  } else if (ec != std::errc()) {
+    value = 0;
+  }
+  constexpr double fmax = std::numeric_limits<float>::max();
+  if (value > fmax) value = fmax;
+  return float(negative ? -value : value);
+}
+
+int SaturatingInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<int>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<int>::min();
+  return int(value);
+}
+
+float TruncateFloat(float f) { return f >= 0 ? std::floor(f) : std::ceil(f); }
+
+std::string PadWithZeros(std::string_view text, int width) {
+  std::string out;
+  if (int(text.size()) < width) out.assign(size_t(width) - text.size(), '0');
+  out.append(text);
+  return out;
+}
+
+std::string GetTextBetween(std::string_view text, std::string_view start, std::string_view end, int from) {
+  const size_t searchFrom = from > 1 ? size_t(from - 1) : 0;
+  if (searchFrom > text.size()) return "";
+  const size_t s = text.find(start, searchFrom);
+  if (s == std::string_view::npos) return "";
+  const size_t p = s + start.size();
+  const size_t q = text.find(end, p);
+  return std::string(text.substr(p, q == std::string_view::npos ? std::string_view::npos : q - p));
+}
+
+std::string GetKeyValue(std::string_view key, std::string_view text) {
+  if (text.find(key) == std::string_view::npos) return "";
+  return GetTextBetween(text, key, "\n", 1);
+}
+
+std::string GetKeyText(std::string_view key, std::string_view text) {
+  std::string copy(text);
+  for (char& c : copy) {
+    if (c == '*') c = ' ';
+    if (c == '\'') c = '"';
+  }
+  const size_t k = copy.find(key);
+  if (k == std::string::npos) return "";
+  const size_t p = k + key.size();
+  const size_t q = copy.find('\n', p);
+  std::string_view value = std::string_view(copy).substr(p, q == std::string::npos ? std::string::npos : q - p);
+  while (!value.empty() && uint8_t(value.front()) <= 32) value.remove_prefix(1);
+  while (!value.empty() && uint8_t(value.back()) <= 32) value.remove_suffix(1);
+  return std::string(value);
+}
+
+std::string ConvertUtf8Umlauts(std::string_view text) {
+  static constexpr struct {
+    char second;
+    char result;
+  } kPairs[] = {{'\xA4', '\xE4'}, {'\x84', '\xC4'}, {'\xB6', '\xF6'}, {'\x96', '\xD6'},
+                {'\xBC', '\xFC'}, {'\x9C', '\xDC'}, {'\x9F', '\xDF'}};
+  std::string out(text);
+  for (const auto& pair : kPairs) {
+    const char from[] = {'\xC3', pair.second, 0};
+    const char to[] = {pair.result, 0};
+    ReplaceAll(out, from, to);
+  }
+  return out;
+}
+
+std::string Latin1ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const uint8_t c = uint8_t(ch);
+    if (c < 0x80) {
+      out += ch;
+    } else {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> ParseEntityBlocks(std::span<const uint8_t> lump) {
+  std::vector<std::string> blocks;
+  for (size_t i = 0; i + 2 < lump.size(); ++i) {
+    if (lump[i] != '{' || lump[i + 1] != '\n' || lump[i + 2] != '"') continue;
+    const size_t start = i + 2;
+    size_t stop = start;
+    while (stop < lump.size() && lump[stop] != '}') ++stop;
+    std::string text(reinterpret_cast<const char*>(lump.data() + start), stop - start);
+    text.resize(text.size() >= 2 ? text.size() - 2 : 0);
+    ReplaceAll(text, "\" \"", "=");
+    for (char& c : text) {
+      if (c == ' ') c = '*';
+    }
+    RemoveAll(text, '"');
+    RemoveAll(text, ';');
+    blocks.push_back(std::move(text));
+  }
+  return blocks;
+}
+
+TBSPentities GetEntityValues(std::string_view block) {
+  TBSPentities e;
+  e.angle = 0;
+  const std::string text = ConvertUtf8Umlauts(block);
+  auto kv = [&](std::string_view key) { return GetKeyValue(key, text); };
+  auto kt = [&](std::string_view key) { return Latin1ToUtf8(GetKeyText(key, text)); };
+  e.ClassName = Latin1ToUtf8(kv("classname="));
+  e.Scale = ScanReal(kv("modelscale="));
+  e.model = kt("model=");
+  e.targetname = Latin1ToUtf8(kv("targetname="));
+  e.target = Latin1ToUtf8(kv("target="));
+  e.targetmap = Latin1ToUtf8(kv("targetmap="));
+  e.pressed = ScanInteger(kv("pressed="));
+  e.spawnflags = ScanInteger(kv("spawnflags="));
+  e.angle = ScanReal(kv("angle="));
+  e.gold = ScanReal(kv("gold="));
+  e.items = kt("items=");
+  e.health = ScanReal(kv("health="));
+  e.textmessage = kt("text=");
+  e.questiontext = kt("questiontext=");
+  e.questionyes = kt("questionyes=");
+  e.questionno = kt("questionno=");
+  e.lightradius = ScanInteger(kv("light="));
+  e.shadow = ScanInteger(kv("_cs="));
+
+  if (e.Scale == 0) e.Scale = 1;
+  if (text.find("angle=") != std::string::npos) {
+    e.angle = ScanReal(kv("angle="));
+    e.yaw = e.angle;
+  }
+  for (std::string_view key : {"origin=", "position="}) {
+    if (text.find(key) == std::string::npos) continue;
+    const auto p = SplitStars(GetTextBetween(text, key, "\n", 1));
+    e.x = std::floor(ScanReal(p[0]));
+    e.y = std::floor(ScanReal(p[2]));
+    e.z = std::floor(ScanReal(p[1]));
+  }
+  if (text.find("_color=") != std::string::npos) {
+    const auto c = SplitStars(GetTextBetween(text, "_color=", "\n", 1));
+    e.r = SaturatingInt(double(TruncateFloat(ScanReal(c[0]) * 255.0f)));
+    e.g = SaturatingInt(double(TruncateFloat(ScanReal(c[1]) * 255.0f)));
+    e.b = SaturatingInt(double(TruncateFloat(ScanReal(c[2]) * 255.0f)));
+  }
+  if (text.find("angles=") != std::string::npos) {
+    const auto p = SplitStars(GetTextBetween(text, "angles=", "\n", 1));
+    e.pitch = std::fmod(360.0f - ScanReal(p[2]), 360.0f);
+    e.roll = -ScanReal(p[0]);
+  }
+  return e;
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/map/seams.h"
+
+#include <random>
+
+#include "engine/engine.h"
+#include "runtime/core/events.h"
+
+#define VR_SEAM __attribute__((weak))
+
+namespace game {
+
+VR_SEAM void DrawLoadingScreen(const std::string&, float) { rt::PollSystem(); }
+
+VR_SEAM engine::Entity HandPivot;
+
+VR_SEAM float FogColour[3] = {0.0125f, 0.0125f, 0.0125f};
+VR_SEAM float BaseColour[3] = {0.025f, 0.03f, 0.05f};
+
+VR_SEAM float GammaValue = 0;
+VR_SEAM float LightningIntensity = 0;
+VR_SEAM float TorchIntensity = 0;
+VR_SEAM int LightSwitchFlag = 0;
+VR_SEAM int FogFlag = 0;
+VR_SEAM int BumpFlag = 0;
+VR_SEAM int SpecFlag = 0;
+VR_SEAM int DebugLightsFlag = 0;
+VR_SEAM int SsaoFlag = 0;
+VR_SEAM int ModelModeFlag = 0;
+
+VR_SEAM engine::Texture MediaTexture(const std::string&) { return {}; }
+
+VR_SEAM void DrawEmptyFrame() {
+  engine::RenderWorld();
+  engine::BeginEngine2D();
+  engine::EndEngine2D();
+}
+
+VR_SEAM void CentreMouse() {}
+
+namespace {
+std::mt19937& Generator() {
+  static std::mt19937 generator(0x5EED);
+  return generator;
+}
+}  // namespace
+
+VR_SEAM int Rand(int lo, int hi) {
+  if (hi < lo) std::swap(lo, hi);
+  return std::uniform_int_distribution<int>(lo, hi)(Generator());
+}
+
+VR_SEAM float Rnd(float lo, float hi) {
+  if (!(hi > lo)) return lo;
+  const float v = std::uniform_real_distribution<float>(lo, hi)(Generator());
+  return v < hi ? v : lo;
+}
+
+VR_SEAM void SeedRnd(uint32_t seed) { Generator().seed(seed); }
+
+}  // namespace game

@@ -1,0 +1,67 @@
+// Test-only writer of small compiled map files: a table of entities, shaders, models, vertices,
+// offsets and faces becomes the bytes of a map (header, 17-entry lump directory, lumps).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game::testing {
+
+struct WVertex {
+  float pos[3] = {0, 0, 0};
+  float st[2] = {0, 0};
+  float lm[2] = {0, 0};
+  float normal[3] = {0, 0, 1};
+  uint8_t rgba[4] = {255, 255, 255, 255};
+};
+
+struct WModel {
+  float mins[3] = {0, 0, 0};
+  float maxs[3] = {0, 0, 0};
+  int32_t firstFace = 0;
+  int32_t faceCount = 0;
+};
+
+struct WFace {
+  int32_t shader = 0;
+  int32_t firstVertex = 0;
+  int32_t firstOffset = 0;
+  int32_t offsetCount = 0;
+  int32_t lightmap = 0;
+};
+
+struct BspWriter {
+  std::string magic = "IBSP";
+  int32_t version = 46;
+  bool seventeenthEntry = true;
+  std::string entities;
+  std::vector<std::string> shaders;  // names; longer than 64 bytes are cut to 64
+  std::vector<WModel> models;
+  std::vector<WVertex> vertices;
+  std::vector<int32_t> offsets;
+  std::vector<WFace> faces;
+  // Extra bytes appended to a lump (partial records).
+  int lumpPadding[16] = {};
+
+  std::vector<uint8_t> Build() const;
+  // Builds and writes the file; false when it cannot be written.
+  bool Write(const std::string& path) const;
+
+  // Adds a quad (two triangles) of four new vertices in file axes, returning the face index.
+  int AddQuad(const WVertex (&corners)[4], int32_t shader, int32_t lightmap);
+};
+
+// Patches the directory entry of lump i in built bytes.
+void SetLumpEntry(std::vector<uint8_t>& bytes, int lump, int32_t offset, int32_t length);
+void PutI32(std::vector<uint8_t>& bytes, size_t at, int32_t value);
+// Directory entry of lump i in built bytes.
+int32_t LumpOffset(const std::vector<uint8_t>& bytes, int lump);
+int32_t LumpLength(const std::vector<uint8_t>& bytes, int lump);
+
+// Writes bytes to a file, creating its folders.
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// A 24-bit uncompressed TGA of w x h pixels of one colour (0xRRGGBB); or per pixel by a function.
+std::vector<uint8_t> MakeTGA(int w, int h, uint32_t rgb);
+
+}  // namespace game::testing
