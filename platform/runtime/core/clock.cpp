@@ -55,7 +55,8 @@ void Delay(int64_t ms) {
 int64_t TimerPeriodForHertz(double hz) {
   // A rate that is not positive never comes due; a rate above 1000 Hz still ticks every 1 ms.
   if (!(hz > 0.0)) return kNever;
-  const double ms = std::trunc(1000.0 / hz);
+  // The small addition keeps whole periods whole: 1000 / (1000 / 7) is 6.999... in doubles.
+  const double ms = std::trunc(1000.0 / hz + 1e-9);
   if (ms < 1.0) return 1;
   if (ms >= static_cast<double>(kNever)) return kNever;
   return static_cast<int64_t>(ms);
