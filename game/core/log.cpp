@@ -1,15 +1,14 @@
 #include "game/core/log.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "game/core/globals.h"
+#include "runtime/core/files.h"
 
 namespace game {
 
 void OpenLogFile() {
-  std::error_code ec;
-  std::filesystem::remove(LogFileName, ec);
+  rt::DeleteFile(LogFileName);
   if (std::FILE* file = std::fopen(LogFileName, "wb")) {
     std::fclose(file);
   }
@@ -44,9 +43,7 @@ std::string ScreenshotFileName(int number) {
 }
 
 std::string NextScreenshotName() {
-  std::error_code ec;
-  while (std::filesystem::exists(
-      std::filesystem::path(ScreenshotFolder + ScreenshotFileName(ScreenshotCounter)), ec)) {
+  while (rt::FileType(ScreenshotFolder + ScreenshotFileName(ScreenshotCounter)) != rt::FILETYPE_NONE) {
     ++ScreenshotCounter;
   }
   return ScreenshotFileName(ScreenshotCounter);

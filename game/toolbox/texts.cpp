@@ -1,57 +1,17 @@
 #include "game/toolbox/texts.h"
 
-#include <locale.h>
-#include <sys/stat.h>
 #include <algorithm>
-#include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "game/toolbox/maths.h"
+#include "runtime/core/files.h"
+#include "runtime/core/text.h"
 
 namespace game {
 namespace {
-
-// The C locale for the duration of one formatting call, whatever the program's locale is.
-class CLocaleScope {
- public:
-  CLocaleScope() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {
-    if (c_)
-      previous_ = uselocale(c_);
-  }
-  ~CLocaleScope() {
-    if (c_) {
-      uselocale(previous_);
-      freelocale(c_);
-    }
-  }
-  CLocaleScope(const CLocaleScope&) = delete;
-  CLocaleScope& operator=(const CLocaleScope&) = delete;
-
- private:
-  locale_t c_;
-  locale_t previous_ = static_cast<locale_t>(0);
-};
-
-// "%#.17lg": 17 significant digits, always a decimal point.
-std::string DoubleText(double x) {
-  CLocaleScope c_locale;
-  char buffer[64];
-  const int n = std::snprintf(buffer, sizeof buffer, "%#.17g", x);
-  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
-
-// The signed decimal number at the start of an exponent text ("+20", "-05").
-int ExponentValue(std::string_view text) {
-  if (!text.empty() && text[0] == '+')
-    text.remove_prefix(1);
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
 
 // "." in front of every third character from the right, never in front of the first character
 // and never directly after a leading minus.
@@ -81,25 +41,14 @@ std::string Mid(std::string_view text, size_t start, size_t count) {
   return std::string(text.substr(start, count));
 }
 
-std::string FormatC(const std::tm& tm, const char* pattern) {
-  CLocaleScope c_locale;
-  char buffer[256];
-  // The pattern is the caller's: strftime reads only tm, so no pattern can read past it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  const size_t n = std::strftime(buffer, sizeof buffer, pattern, &tm);
-#pragma GCC diagnostic pop
-  return std::string(buffer, n);
-}
-
 }  // namespace
 
 std::string FormatNumber(double x, int decimals, int group) {
-  const std::string s = DoubleText(x);
+  const std::string s = rt::DoubleToString(x);
   int exponent = 0;
   const size_t e = s.find('e', 1);
   if (e != std::string::npos)
-    exponent = ExponentValue(std::string_view(s).substr(e + 1));
+    exponent = rt::ToInt(std::string_view(s).substr(e + 1));
   std::string integer = s;
   std::string fraction;
   const size_t point = s.find('.', 1);
@@ -130,7 +79,7 @@ std::string FloatToFixed(float x, int n) {
   const int whole = SaturatingTrunc(std::floor(double{x}));
   const float rest = x - static_cast<float>(whole);
   const int fraction = SaturatingTrunc(double{rest} * std::pow(10.0, static_cast<double>(n)));
-  return std::to_string(whole) + "." + PadZeros(std::to_string(fraction), n);
+  return rt::IntToString(whole) + "." + PadZeros(rt::IntToString(fraction), n);
 }
 
 std::string DateTimeString(std::string_view date, std::string_view time) {
@@ -150,19 +99,12 @@ std::string DateTimeString(std::string_view date, std::string_view time) {
 }
 
 std::string DateTimeString() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return DateTimeString(FormatC(local, "%d %b %Y"), FormatC(local, "%H:%M:%S"));
+  return DateTimeString(rt::CurrentDate(), rt::CurrentTime());
 }
 
 std::string FileTimeString(const std::string& path, const std::string& pattern) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0)
-    return {};
-  std::tm local{};
-  localtime_r(&info.st_mtime, &local);
-  return FormatC(local, pattern.c_str());
+  const std::optional<std::time_t> when = rt::FileTime(path);
+  return when ? rt::FormatTime(pattern.c_str(), *when) : std::string();
 }
 
 int DigitsToInt(std::string_view text) {
@@ -184,7 +126,7 @@ int BinToInt(std::string_view text) {
   const size_t length = text.size();
   for (size_t i = 0; i < length; ++i) {
     const char c = text[i];
-    const int digit = c >= '0' && c <= '9' ? c - '0' : 0;
+    const int digit = rt::ToInt(std::string_view(&c, 1));
     sum = SaturatingTrunc(static_cast<double>(sum) +
                           digit * std::pow(2.0, static_cast<double>(length - 1 - i)));
   }
@@ -192,9 +134,7 @@ int BinToInt(std::string_view text) {
 }
 
 int BinStrToInt(std::string_view text) {
-  uint64_t value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value, 2);
-  return static_cast<int>(static_cast<uint32_t>(value));
+  return rt::ToInt("%" + std::string(text));
 }
 
 std::string EncodeUTF8(std::u16string_view text) {

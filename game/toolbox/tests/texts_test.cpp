@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "runtime/core/text.h"
 
 namespace game {
 namespace {
@@ -60,10 +63,13 @@ TEST(ToolboxTexts, FloatToFixed) {
     int n;
     const char* expected;
   } cases[] = {
-      {3.0625f, 2, "3.06"},                      // the fraction is padded in front, not behind
-      {3.7f, 0, "3.0"},     {3.05f, 2, "3.04"},  // 3.05 held as a float is a little less, and the fraction is
-                                                 // cut
-      {12.5f, 3, "12.500"}, {0.0f, 1, "0.0"},   {7.0f, 4, "7.0000"},
+      {3.0625f, 2, "3.06"},  // the fraction is padded in front, not behind
+      {3.7f, 0, "3.0"},
+      {3.05f, 2, "3.04"},  // 3.05 held as a float is a little less, and the fraction is
+                           // cut
+      {12.5f, 3, "12.500"},
+      {0.0f, 1, "0.0"},
+      {7.0f, 4, "7.0000"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FloatToFixed(c.x, c.n), c.expected) << c.x << " " << c.n;
@@ -83,26 +89,40 @@ TEST(ToolboxTexts, DateTimeStringFromTexts) {
   EXPECT_EQ(DateTimeString("", ""), "-- ..");
 }
 
-TEST(ToolboxTexts, DateTimeStringNowHasTheStampShape) {
-  const std::string stamp = DateTimeString();
-  const std::string shape = "dddd-dd-dd dd.dd.dd";
-  ASSERT_EQ(stamp.size(), shape.size()) << stamp;
-  for (size_t i = 0; i < shape.size(); ++i) {
-    if (shape[i] == 'd') {
-      EXPECT_TRUE(stamp[i] >= '0' && stamp[i] <= '9') << stamp;
-    } else {
-      EXPECT_EQ(stamp[i], shape[i]) << stamp;
-    }
+// Runs a test body with the local time zone set to UTC, restoring the caller's zone after it.
+class UtcZone {
+ public:
+  UtcZone() {
+    if (const char* tz = std::getenv("TZ"))
+      saved_ = tz;
+    setenv("TZ", "UTC", 1);
+    tzset();
   }
-  const int month = std::stoi(stamp.substr(5, 2));
-  EXPECT_TRUE(month >= 1 && month <= 12) << stamp;
+  ~UtcZone() {
+    if (saved_) {
+      setenv("TZ", saved_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  UtcZone(const UtcZone&) = delete;
+  UtcZone& operator=(const UtcZone&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST(ToolboxTexts, DateTimeStringOfTheWallClock) {
+  UtcZone utc;
+  rt::SetWallClockSource([] { return std::time_t{1772719629}; });  // 2026-03-05 14:07:09 UTC
+  const std::string stamp = DateTimeString();
+  rt::SetWallClockSource(nullptr);
+  EXPECT_EQ(stamp, "2026-03-05 14.07.09");
 }
 
 TEST(ToolboxTexts, FileTimeString) {
-  const char* previous_tz = std::getenv("TZ");
-  const std::string saved = previous_tz ? previous_tz : "";
-  setenv("TZ", "UTC", 1);
-  tzset();
+  UtcZone utc;
   std::FILE* file = std::fopen("stamped.txt", "wb");
   ASSERT_NE(file, nullptr);
   std::fclose(file);
@@ -112,12 +132,6 @@ TEST(ToolboxTexts, FileTimeString) {
   EXPECT_EQ(FileTimeString("stamped.txt", "%d %b"), "02 Jan");
   EXPECT_EQ(FileTimeString("stamped.txt", std::string(300, 'x')), "");  // longer than 255: nothing
   EXPECT_EQ(FileTimeString("missing.txt", "%Y"), "");
-  if (previous_tz) {
-    setenv("TZ", saved.c_str(), 1);
-  } else {
-    unsetenv("TZ");
-  }
-  tzset();
 }
 
 TEST(ToolboxTexts, DigitParsing) {
