@@ -115,8 +115,8 @@ Entity CreateSphere(int segments, Entity parent) {
   for (int i = 0; i < rings; ++i) {
     for (int j = 0; j < around; ++j) {
       const int a = i * (around + 1) + j, b = a + 1, c = a + around + 1, d = c + 1;
-      if (i > 0) AddTriangle(s, a, b, d);
-      if (i < rings - 1) AddTriangle(s, a, d, c);
+      if (i > 0) AddTriangle(s, a, d, b);
+      if (i < rings - 1) AddTriangle(s, a, c, d);
     }
   }
   return mesh;
