@@ -64,7 +64,9 @@ void FlushEvents();
 
 // Polling the system: delivers due timer ticks and lets every registered pump (the graphics
 // window, the GUI toolkit) emit the input and window events it has pending.
-// A pump is called with wait = true when the caller is prepared to block until something happens.
+// A pump is called with wait = true when the caller is prepared to block until something happens;
+// a pump that blocks waits at most MillisecsUntilNextTick() (clock.h) when that is not -1, so that
+// timer ticks are not held back.
 using SystemPump = std::function<void(bool wait)>;
 int AddSystemPump(SystemPump pump);  // returns an id for RemoveSystemPump
 void RemoveSystemPump(int id);
