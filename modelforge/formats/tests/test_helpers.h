@@ -1,0 +1,56 @@
+// Shared helpers of the format tests: export sets over a list of objects, angles between
+// normals, temporary files.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "modelforge/store/model_store.h"
+
+namespace modelforge::test {
+
+// An export set of every object of `objects` with all of its frames.
+inline ExportSet ExportAll(const ObjectList& objects, std::vector<std::string> frameNames,
+                           std::string internalName = "model") {
+  ExportSet set;
+  for (const auto& object : objects) {
+    ExportObject item;
+    item.object = object.get();
+    for (const ModelFrame& frame : object->m_frames) {
+      item.frames.push_back(&frame);
+    }
+    set.objects.push_back(std::move(item));
+  }
+  set.frameNames = std::move(frameNames);
+  set.internalName = std::move(internalName);
+  return set;
+}
+
+inline double AngleDegrees(const Vec3& a, const Vec3& b) {
+  const double dot = a.x * b.x + a.y * b.y + a.z * b.z;
+  const double la = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+  const double lb = std::sqrt(b.x * b.x + b.y * b.y + b.z * b.z);
+  return std::acos(std::clamp(dot / (la * lb), -1.0, 1.0)) * 180 / 3.14159265358979323846;
+}
+
+inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+inline std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace modelforge::test
