@@ -1,7 +1,5 @@
 #include "game/map/seams.h"
 
-#include <random>
-
 #include "engine/engine.h"
 #include "runtime/core/events.h"
 
@@ -36,25 +34,5 @@ VR_SEAM void DrawEmptyFrame() {
 }
 
 VR_SEAM void CentreMouse() {}
-
-namespace {
-std::mt19937& Generator() {
-  static std::mt19937 generator(0x5EED);
-  return generator;
-}
-}  // namespace
-
-VR_SEAM int Rand(int lo, int hi) {
-  if (hi < lo) std::swap(lo, hi);
-  return std::uniform_int_distribution<int>(lo, hi)(Generator());
-}
-
-VR_SEAM float Rnd(float lo, float hi) {
-  if (!(hi > lo)) return lo;
-  const float v = std::uniform_real_distribution<float>(lo, hi)(Generator());
-  return v < hi ? v : lo;
-}
-
-VR_SEAM void SeedRnd(uint32_t seed) { Generator().seed(seed); }
 
 }  // namespace game

@@ -1,12 +1,11 @@
 // Values and calls the map loader shares with parts of the game that live elsewhere: the
 // loading screen, the hand pivot, the folders and shader colours of the start-up, the frame
-// loop's flag copies, the torch, light switch and lightning values, the media registry's
-// textures and the game's random numbers. Until their owners provide them, they are defined
+// loop's flag copies, the torch, light switch and lightning values and the media registry's
+// textures. Until their owners provide them, they are defined
 // here with their start values as weak definitions, which the owners' definitions replace; the
 // loading screen then only polls the system.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "engine/handles.h"
@@ -50,10 +49,5 @@ engine::Texture MediaTexture(const std::string& name);
 void DrawEmptyFrame();
 // Puts the mouse back in the middle of the window.
 void CentreMouse();
-
-// The game's random numbers: an integer in lo..hi, a real in lo up to (not including) hi.
-int Rand(int lo, int hi);
-float Rnd(float lo, float hi);
-void SeedRnd(uint32_t seed);
 
 }  // namespace game

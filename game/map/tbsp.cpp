@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "game/core/log.h"
 #include "game/core/stopwatch.h"
@@ -13,6 +10,7 @@
 #include "game/map/mesh_merge.h"
 #include "game/map/seams.h"
 #include "runtime/core/paths.h"
+#include "runtime/core/random.h"
 
 namespace game {
 
@@ -62,10 +60,15 @@ std::optional<std::string> Probe(const std::string& root, const std::string& nam
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  uint8_t block[65536];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + n);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return std::nullopt;
   return bytes;
 }
 
@@ -385,7 +388,7 @@ int TBSP::AssembleMesh(int i, float ox, float oy, float oz, int) {
   SURFACECOUNT[size_t(i)] = 0;
   // Surface slots 1..MAX_SURFS-1: the shader and lightmap index of each opened surface.
   std::vector<std::pair<int32_t, int32_t>> slots;
-  int colour[3] = {Rand(1, 128), Rand(1, 128), Rand(1, 128)};
+  int colour[3] = {rt::Rand(1, 128), rt::Rand(1, 128), rt::Rand(1, 128)};
   int alpha = 0;
   int tick = 0;
   int vertices = 0;
@@ -428,7 +431,7 @@ int TBSP::AssembleMesh(int i, float ox, float oy, float oz, int) {
       slots.emplace_back(face.shader, face.lightmap);
       SURFACECOUNT[size_t(i)] += 1;
       NewShaderRecord(surface, mesh, tex, lm, alpha);
-      for (int& c : colour) c = (c + Rand(0, 32)) % 255;
+      for (int& c : colour) c = (c + rt::Rand(0, 32)) % 255;
     }
     // Whole triangles only: a trailing group of one or two offsets is left out.
     const int32_t used = face.offsetCount - face.offsetCount % 3;
@@ -577,7 +580,11 @@ void TBSP::AddGameModel(TBSPentities& e) {
     MODELLIST.push_back(mesh);
     MODELCACHEUNIQUE += 1;
   }
-  if (key == "chest") e.yaw = Rnd(0.0f, 360.0f);
+  if (key == "chest") {
+    // The real may round up to 360 on its way to float; the range stays [0, 360).
+    const float yaw = float(rt::Rnd(0.0, 360.0));
+    e.yaw = yaw < 360.0f ? yaw : 0.0f;
+  }
   auto placed = std::make_unique<TGameModel>();
   placed->path = path;
   placed->model = key;

@@ -136,4 +136,39 @@ std::vector<uint8_t> MakeTGA(int w, int h, uint32_t rgb) {
   return out;
 }
 
+namespace {
+
+std::vector<uint8_t> Chunk(const char* tag, const std::vector<uint8_t>& body) {
+  std::vector<uint8_t> out(tag, tag + 4);
+  AppendI32(out, int32_t(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+}  // namespace
+
+std::vector<uint8_t> MakeB3D(float size) {
+  std::vector<uint8_t> vrts;
+  AppendI32(vrts, 0);  // flags: positions only
+  AppendI32(vrts, 0);  // no texture coordinate sets
+  AppendI32(vrts, 0);
+  for (float v : {0.0f, 0.0f, 0.0f, size, 0.0f, 0.0f, 0.0f, size, 0.0f}) AppendF32(vrts, v);
+  std::vector<uint8_t> tris;
+  AppendI32(tris, -1);
+  for (int32_t i : {0, 1, 2}) AppendI32(tris, i);
+  std::vector<uint8_t> mesh;
+  AppendI32(mesh, -1);
+  Append(mesh, Chunk("VRTS", vrts));
+  Append(mesh, Chunk("TRIS", tris));
+  std::vector<uint8_t> node = {'m', 0};
+  for (float v : {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f}) AppendF32(node, v);
+  Append(node, Chunk("MESH", mesh));
+  std::vector<uint8_t> bb3d;
+  AppendI32(bb3d, 1);
+  Append(bb3d, Chunk("NODE", node));
+  return Chunk("BB3D", bb3d);
+}
+
 }  // namespace game::testing

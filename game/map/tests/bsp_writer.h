@@ -64,4 +64,7 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 // A 24-bit uncompressed TGA of w x h pixels of one colour (0xRRGGBB); or per pixel by a function.
 std::vector<uint8_t> MakeTGA(int w, int h, uint32_t rgb);
 
+// A B3D model of one node with one mesh holding one triangle of the given size.
+std::vector<uint8_t> MakeB3D(float size = 1.0f);
+
 }  // namespace game::testing
