@@ -57,4 +57,9 @@ Pixmap ReadBackBuffer(int x, int y, int w, int h) {
   return out;
 }
 
+bool SaveBackBufferJPEG(const std::string& path, int quality) {
+  const Pixmap shot = ReadBackBuffer(0, 0, GraphicsWidth(), GraphicsHeight());
+  return !shot.Empty() && SavePixmapJPEG(shot, path, quality);
+}
+
 }  // namespace rt

@@ -2,6 +2,8 @@
 // for the 2D layer's image grab.
 #pragma once
 
+#include <string>
+
 #include "runtime/core/pixmap.h"
 
 namespace rt {
@@ -10,5 +12,8 @@ namespace rt {
 // left corner, as an opaque ARGB pixmap with its rows top first. Pixels outside the target are
 // left 0. Without a current target, or for an empty rectangle, the pixmap is empty.
 Pixmap ReadBackBuffer(int x, int y, int w, int h);
+
+// The whole current target as a JPEG file; false when nothing was written.
+bool SaveBackBufferJPEG(const std::string& path, int quality = 100);
 
 }  // namespace rt

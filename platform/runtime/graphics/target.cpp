@@ -2,6 +2,7 @@
 #include "runtime/graphics/target.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "runtime/core/clock.h"
 #include "runtime/core/events.h"
@@ -9,6 +10,7 @@
 namespace rt {
 namespace {
 GraphicsTarget* g_current = nullptr;
+std::vector<std::function<void()>> g_beforeFlip;
 }  // namespace
 
 void SetGraphics(GraphicsTarget* target) {
@@ -25,7 +27,15 @@ void ReleaseGraphics(GraphicsTarget* target) {
 int GraphicsWidth() { return g_current ? g_current->TargetWidth() : 0; }
 int GraphicsHeight() { return g_current ? g_current->TargetHeight() : 0; }
 
+void CallBeforeFlip(std::function<void()> call) {
+  if (call) g_beforeFlip.push_back(std::move(call));
+}
+
 void Flip(int sync) {
+  // A queued call may queue another one: that one waits for the next flip.
+  std::vector<std::function<void()>> calls;
+  calls.swap(g_beforeFlip);
+  for (const auto& call : calls) call();
   if (g_current != nullptr) g_current->Present(sync);
   // Input and timer ticks reach their hooks during the flip, as they do in the key tests.
   PollSystem();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace rt {
 
@@ -33,8 +34,11 @@ void ReleaseGraphics(GraphicsTarget* target);
 int GraphicsWidth();
 int GraphicsHeight();
 
-// Shows the current target's back buffer; nothing without a target.
+// Shows the current target's back buffer (nothing without a target), then polls the system.
+// Before it shows the frame it runs the calls queued by CallBeforeFlip, once each: the back
+// buffer holds a finished frame only then, not after the flip.
 void Flip(int sync = -1);
+void CallBeforeFlip(std::function<void()> call);
 
 // Paces flips to a refresh rate by the millisecond clock: Wait() returns when 1000 / hz
 // milliseconds have passed since the previous flip (at once for hz <= 0 or when late).

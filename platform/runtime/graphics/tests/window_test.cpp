@@ -114,10 +114,16 @@ TEST_F(WindowTest, ReadBackPutsTheTopRowFirst) {
 }
 
 TEST_F(WindowTest, ScreenshotJpegIsRedAtTheTop) {
+  // The grab runs at the flip, while the back buffer holds the finished frame, and only once.
+  int saves = 0;
+  CallBeforeFlip([&] {
+    ++saves;
+    EXPECT_TRUE(SaveBackBufferJPEG("shot.jpg", 100));
+  });
   DrawHalves();
-  const Pixmap shot = ReadBackBuffer(0, 0, GraphicsWidth(), GraphicsHeight());
-  ASSERT_TRUE(SavePixmapJPEG(shot, "shot.jpg", 100));
   Flip(0);
+  Flip(0);
+  EXPECT_EQ(saves, 1);
   const auto back = LoadPixmap("shot.jpg");
   ASSERT_TRUE(back.has_value());
   ASSERT_EQ(back->Width(), 320);
@@ -142,7 +148,9 @@ TEST_F(WindowTest, PumpEmitsSdlEventsWithTheWindowAsSource) {
   key.key.keysym.scancode = SDL_SCANCODE_LALT;
   key.key.windowID = SDL_GetWindowID(window_->Handle());
   SDL_PushEvent(&key);
-  EXPECT_TRUE(KeyDown(KEY_LALT));  // the key test polls the system
+  // The key test polls the system. (A focus change from other windows on the display may release
+  // held keys, so the test counts the press.)
+  EXPECT_EQ(KeyHit(KEY_LALT), 1);
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
