@@ -97,6 +97,7 @@ void DeliverTimerTicks() {
       Event tick;
       tick.id = EVENT_TIMERTICK;
       tick.source = timer.get();
+      tick.data = static_cast<int>(timer->ticks_);
       EmitEvent(std::move(tick));
     }
   }

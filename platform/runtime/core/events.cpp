@@ -2,6 +2,7 @@
 #include "runtime/core/events.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -42,7 +43,8 @@ std::vector<PumpEntry>& Pumps() {
 }
 
 int g_nextPumpId = 1;
-bool g_terminate = false;
+// Atomic, so that a signal handler may call RequestTerminate.
+std::atomic<bool> g_terminate{false};
 
 void RunPumps(bool wait) {
   // Copy: a pump may add or remove pumps while it runs.
@@ -147,9 +149,7 @@ void RequestTerminate() { g_terminate = true; }
 
 bool AppTerminate() {
   PollSystem();
-  const bool requested = g_terminate;
-  g_terminate = false;
-  return requested;
+  return g_terminate.exchange(false);
 }
 
 }  // namespace rt

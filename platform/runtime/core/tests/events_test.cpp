@@ -160,10 +160,14 @@ class FakeClock : public testing::Test {
     std::vector<const void*> sources;
     rt::Event ev;
     while (rt::PollEvent(ev)) {
-      if (ev.id == rt::EVENT_TIMERTICK) sources.push_back(ev.source);
+      if (ev.id == rt::EVENT_TIMERTICK) {
+        sources.push_back(ev.source);
+        tickData_.push_back(ev.data);
+      }
     }
     return sources;
   }
+  std::vector<int> tickData_;
   int64_t now_ = 5000;
 };
 
@@ -192,6 +196,7 @@ TEST_F(FakeClock, APollDeliversEveryTickThatCameDue) {
   now_ += 16 * 5 + 3;
   EXPECT_EQ(TickSources().size(), 5u);
   EXPECT_EQ(timer->Ticks(), 6);
+  EXPECT_EQ(tickData_, (std::vector<int>{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(rt::TimerTicks(timer.get()), 6);
   EXPECT_EQ(rt::TimerTicks(nullptr), 0);
   now_ += 13;  // 3 + 13 = 16 since the last due time: one more, no drift

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <png.h>
+#include <zlib.h>
+
 #include "runtime/core/pixmap.h"
 
 #define STB_IMAGE_STATIC
@@ -122,6 +125,97 @@ TEST(PixmapPNG, SaveThenIndependentReadGivesTheSamePixels) {
   const auto back = rt::LoadPixmap("pattern.png");
   ASSERT_TRUE(back);
   EXPECT_EQ(PixelsOf(*back), PixelsOf(src));
+}
+
+namespace {
+
+struct PngSpec {
+  const char* name;
+  int colorType;
+  int bitDepth;
+  bool interlaced;
+  bool linearGamma;  // a gAMA chunk of 1.0, which must not change the stored values
+};
+
+// Writes a 5x3 PNG of the given kind with libpng directly; sample values follow x and y.
+void WriteTestPng(const std::string& path, const PngSpec& spec) {
+  const int w = 5;
+  const int h = 3;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_set_IHDR(png, info, w, h, spec.bitDepth, spec.colorType,
+               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
+    png_color palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}};
+    png_set_PLTE(png, info, palette, 4);
+    png_byte alpha[2] = {0, 128};
+    png_set_tRNS(png, info, alpha, 2, nullptr);
+  }
+  if (spec.linearGamma) png_set_gAMA(png, info, 1.0);
+  png_write_info(png, info);
+  int channels = 1;
+  if (spec.colorType == PNG_COLOR_TYPE_RGB) channels = 3;
+  if (spec.colorType == PNG_COLOR_TYPE_RGB_ALPHA) channels = 4;
+  if (spec.colorType == PNG_COLOR_TYPE_GRAY_ALPHA) channels = 2;
+  const int bytesPerSample = spec.bitDepth == 16 ? 2 : 1;
+  std::vector<std::vector<uint8_t>> rows(h, std::vector<uint8_t>(static_cast<size_t>(w * channels * bytesPerSample), 0));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      for (int c = 0; c < channels; ++c) {
+        const int index = x * channels + c;
+        if (spec.bitDepth == 16) {
+          const int v = (x * 13000 + y * 4000 + c * 997) % 65536;
+          rows[y][static_cast<size_t>(index * 2)] = static_cast<uint8_t>(v >> 8);
+          rows[y][static_cast<size_t>(index * 2 + 1)] = static_cast<uint8_t>(v);
+        } else if (spec.bitDepth == 8) {
+          const int v = x * 50 + y * 20 + c * 7;
+          rows[y][static_cast<size_t>(index)] = static_cast<uint8_t>(spec.colorType == PNG_COLOR_TYPE_PALETTE ? v % 4 : v);
+        } else {
+          // Packed samples: palette indexes 0..3 or grey levels of bitDepth bits, high bits first.
+          const int maxValue = spec.colorType == PNG_COLOR_TYPE_PALETTE ? 3 : (1 << spec.bitDepth) - 1;
+          const int v = (x + y) % (maxValue + 1);
+          const int perByte = 8 / spec.bitDepth;
+          const int shift = 8 - spec.bitDepth * (1 + x % perByte);
+          rows[y][static_cast<size_t>(x / perByte)] |= static_cast<uint8_t>(v << shift);
+        }
+      }
+    }
+  }
+  std::vector<png_bytep> pointers;
+  for (auto& row : rows) pointers.push_back(row.data());
+  png_write_image(png, pointers.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+}
+
+}  // namespace
+
+TEST(PixmapPNG, EveryColourTypeReadsAsStored) {
+  const PngSpec specs[] = {
+      {"grey 8", PNG_COLOR_TYPE_GRAY, 8, false, false},
+      {"grey 1", PNG_COLOR_TYPE_GRAY, 1, false, false},
+      {"grey 4 interlaced", PNG_COLOR_TYPE_GRAY, 4, true, false},
+      {"grey+alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false},
+      {"palette 2 with transparency", PNG_COLOR_TYPE_PALETTE, 2, false, false},
+      {"palette 8 interlaced", PNG_COLOR_TYPE_PALETTE, 8, true, false},
+      {"rgb 8 linear gamma", PNG_COLOR_TYPE_RGB, 8, false, true},
+      {"rgba 16 linear gamma", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, true},
+      {"rgb 16 interlaced", PNG_COLOR_TYPE_RGB, 16, true, false},
+  };
+  for (const PngSpec& spec : specs) {
+    SCOPED_TRACE(spec.name);
+    WriteTestPng("kind.png", spec);
+    const StbImage stb = DecodeWithStb(ReadFile("kind.png"));
+    ASSERT_EQ(stb.w, 5);
+    const auto ours = rt::LoadPixmap("kind.png");
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(PixelsOf(*ours), stb.argb);
+  }
 }
 
 TEST(PixmapPNG, CompressionLevelIsApplied) {
@@ -317,6 +411,16 @@ TEST(PixmapBroken, EveryBrokenFileFailsCleanly) {
     return b;
   };
   Bytes hugeTga = TgaHeader(2, 32, 65535, 65535, false);
+  // A PNG header (with a valid CRC) claiming 100000 x 100000 pixels.
+  Bytes hugePng = png;
+  for (size_t at : {size_t{16}, size_t{20}}) {
+    hugePng[at] = 0;
+    hugePng[at + 1] = 0x01;
+    hugePng[at + 2] = 0x86;
+    hugePng[at + 3] = 0xA0;
+  }
+  const uLong crc = crc32(0, hugePng.data() + 12, 17);
+  for (int i = 0; i < 4; ++i) hugePng[29 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (24 - 8 * i));
   Bytes rleOverrun = TgaHeader(10, 24, 2, 1, false);
   rleOverrun.insert(rleOverrun.end(), {0xFF, 1, 2, 3});  // a run of 128 pixels into an image of 2
 
@@ -329,7 +433,7 @@ TEST(PixmapBroken, EveryBrokenFileFailsCleanly) {
       {"png signature only", cut(png, 8)},
       {"png cut in the header", cut(png, 20)},
       {"png cut in the data", cut(png, png.size() - 20)},
-      {"png with an impossible size", patched(patched(png, 16, 0x7F), 20, 0x7F)},
+      {"png too large", hugePng},
       {"jpeg markers only", cut(jpg, 4)},
       {"jpeg cut in the scan", cut(jpg, jpg.size() / 2)},
       {"tga header only", TgaHeader(2, 24, 4, 4, false)},
