@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <clocale>
+#include <filesystem>
 #include <string>
 
 #include "runtime/core/text.h"
@@ -102,4 +104,27 @@ TEST(DateTexts, UseTheWallClockAndEnglishNames) {
     unsetenv("TZ");
   }
   tzset();
+}
+
+// The programs run under the user's locale (Qt sets it): numbers and dates must not follow it.
+TEST(NumberTexts, IgnoreTheProcessLocale) {
+  const std::string dir = (std::filesystem::current_path() / "locales").string();
+  const std::string build = "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 > /dev/null 2>&1";
+  std::filesystem::create_directories(dir);
+  if (std::system(build.c_str()) != 0) GTEST_SKIP() << "cannot build a German locale here";
+  setenv("LOCPATH", dir.c_str(), 1);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+    unsetenv("LOCPATH");
+    GTEST_SKIP() << "German locale not usable";
+  }
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+  EXPECT_STREQ(probe, "0,5");  // the locale is really in force
+  EXPECT_EQ(rt::FloatToString(0.25f), "0.250000000");
+  EXPECT_EQ(rt::DoubleToString(-2.5), "-2.5000000000000000");
+  EXPECT_EQ(rt::ToDouble("1.5"), 1.5);
+  EXPECT_EQ(rt::ToFloat("1,5"), 1.0f);
+  EXPECT_EQ(rt::FormatTime("%b", 1772719629), "Mar");
+  std::setlocale(LC_ALL, "C");
+  unsetenv("LOCPATH");
 }
