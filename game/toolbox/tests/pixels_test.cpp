@@ -11,6 +11,8 @@
 #include <stb/stb_image.h>
 
 #include "game/toolbox/pixels.h"
+#include "runtime/draw2d/tests/gl_test_window.h"
+#include "runtime/graphics/readback.h"
 
 namespace {
 
@@ -249,6 +251,46 @@ TEST(ReadRawImage, RefusesBrokenFiles) {
     EXPECT_FALSE(game::ReadRawImage(stream.get())) << c.name;
   }
   EXPECT_FALSE(game::ReadRawImage(nullptr));
+}
+
+// Needs a display; without one (a plain unit run) it skips.
+TEST(DrawPixmapGL, DrawsRowsDownwardFromTheTopLeftCorner) {
+  rt::testing::GLTestWindow window(64, 48);
+  if (!window.Ready()) GTEST_SKIP() << "no display for GL";
+  rt::SetGraphics(&window);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 64, 48, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_TEXTURE_2D);
+
+  rt::Pixmap pixmap(2, 2);
+  pixmap.WritePixel(0, 0, 0xFFFF0000u);
+  pixmap.WritePixel(1, 0, 0xFF00FF00u);
+  pixmap.WritePixel(0, 1, 0xFF0000FFu);
+  pixmap.WritePixel(1, 1, 0xFFFFFFFFu);
+  game::DrawPixmapGL(pixmap, 10, 20);
+  const rt::Pixmap shot = rt::ReadBackBuffer(8, 18, 5, 5);
+  EXPECT_EQ(shot.ReadPixel(2, 2), 0xFFFF0000u);  // (10, 20)
+  EXPECT_EQ(shot.ReadPixel(3, 2), 0xFF00FF00u);
+  EXPECT_EQ(shot.ReadPixel(2, 3), 0xFF0000FFu);
+  EXPECT_EQ(shot.ReadPixel(3, 3), 0xFFFFFFFFu);
+  EXPECT_EQ(shot.ReadPixel(1, 2), 0xFF000000u);
+  EXPECT_EQ(shot.ReadPixel(2, 4), 0xFF000000u);
+  EXPECT_EQ(shot.ReadPixel(2, 1), 0xFF000000u);
+
+  // The pixel settings are back as they were.
+  GLfloat zoomY = 0;
+  GLint rowLength = -1;
+  glGetFloatv(GL_ZOOM_Y, &zoomY);
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+  EXPECT_EQ(zoomY, 1.0f);
+  EXPECT_EQ(rowLength, 0);
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

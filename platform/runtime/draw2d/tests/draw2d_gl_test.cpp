@@ -2,13 +2,11 @@
 // and read back.
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
-#include <SDL.h>
-
 #include <cstdlib>
 
 #include "runtime/draw2d/draw2d.h"
 #include "runtime/graphics/readback.h"
+#include "runtime/draw2d/tests/gl_test_window.h"
 #include "runtime/graphics/target.h"
 
 namespace {
@@ -17,55 +15,20 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 constexpr const char* kTtf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-class TestWindow final : public rt::GraphicsTarget {
- public:
-  TestWindow() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow("draw2d test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window_ == nullptr) return;
-    context_ = SDL_GL_CreateContext(window_);
-    if (context_ != nullptr) {
-      glewExperimental = GL_TRUE;
-      glewInit();
-    }
-  }
-  ~TestWindow() override {
-    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_Quit();
-  }
-  bool Ready() const { return context_ != nullptr; }
-  void MakeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
-  void Present(int) override { SDL_GL_SwapWindow(window_); }
-  int TargetWidth() const override { return kWidth; }
-  int TargetHeight() const override { return kHeight; }
-
- private:
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-};
-
 struct Rgb {
   int r, g, b;
 };
 
 class Draw2DPixels : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { window = new TestWindow(); }
+  static void SetUpTestSuite() { window = new rt::testing::GLTestWindow(kWidth, kHeight); }
   static void TearDownTestSuite() {
     rt::ReleaseDrawResources(window);
-    rt::ReleaseGraphics(window);
     delete window;
     window = nullptr;
   }
   void SetUp() override {
-    if (!window->Ready()) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+    ASSERT_TRUE(window->Ready()) << "no GL context: " << SDL_GetError();
     rt::SetGraphics(window);
     rt::SetDrawBackend(nullptr);  // the GL backend of the current graphics, fresh state
     rt::SetClsColor(0, 0, 0);
@@ -84,9 +47,9 @@ class Draw2DPixels : public ::testing::Test {
     return p.r + p.g + p.b > 0;
   }
 
-  static TestWindow* window;
+  static rt::testing::GLTestWindow* window;
 };
-TestWindow* Draw2DPixels::window = nullptr;
+rt::testing::GLTestWindow* Draw2DPixels::window = nullptr;
 
 #define EXPECT_PIXEL(x, y, expected)                                                                            \
   do {                                                                                                          \
