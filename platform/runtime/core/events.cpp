@@ -135,9 +135,10 @@ void WaitSystem() {
   DeliverTimerTicks();
   if (!Queue().empty()) return;
   if (Pumps().empty()) {
-    // Nothing but timers can produce an event: sleep until the next one is due.
+    // Nothing but timers can produce an event: sleep until the next one is due (without any
+    // timer, in short naps rather than spinning).
     const int64_t due = MillisecsUntilNextTick();
-    if (due > 0) Delay(due);
+    if (due != 0) Delay(due > 0 ? due : 1);
     DeliverTimerTicks();
     return;
   }
