@@ -88,6 +88,7 @@ class GLRenderer final : public Renderer {
     // Leave a plain state for the 2D layer and the next pass.
     DisableUnits();
     glUseProgram(0);
+    current_program_ = 0;
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
