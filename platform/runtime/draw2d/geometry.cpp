@@ -23,7 +23,45 @@ void LineEnds(const DrawState& state, float x1, float y1, float x2, float y2, Po
   end = {start.x + (x2 - x1) * state.scaleX, start.y + (y2 - y1) * state.scaleY};
 }
 
-std::vector<Point> LinePixels(Point start, Point end, bool lastPixel) {
+namespace {
+
+// Cuts the segment to the box (Liang-Barsky); false when nothing of it lies inside.
+bool ClipSegment(Point& start, Point& end, const Box& box) {
+  // In doubles: the coordinates may be far larger than the box.
+  const double x0 = start.x, y0 = start.y;
+  const double dx = static_cast<double>(end.x) - x0, dy = static_cast<double>(end.y) - y0;
+  const double left = box.left, top = box.top, right = box.right, bottom = box.bottom;
+  double t0 = 0.0, t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  // An end inside the box stays exactly as given.
+  if (t0 > 0.0) start = {static_cast<float>(x0 + t0 * dx), static_cast<float>(y0 + t0 * dy)};
+  if (t1 < 1.0) end = {static_cast<float>(x0 + t1 * dx), static_cast<float>(y0 + t1 * dy)};
+  return true;
+}
+
+}  // namespace
+
+std::vector<Point> LinePixels(Point start, Point end, bool lastPixel, const Box& clip) {
+  if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(end.x) || !std::isfinite(end.y)) {
+    return {};
+  }
+  // A pixel's margin around the clip box keeps the cut ends outside the drawn area.
+  const Box margin{clip.left - 1.0f, clip.top - 1.0f, clip.right + 1.0f, clip.bottom + 1.0f};
+  if (!ClipSegment(start, end, margin)) return {};
   // Bresenham over whole pixels.
   int x = static_cast<int>(std::floor(start.x)), y = static_cast<int>(std::floor(start.y));
   const int x1 = static_cast<int>(std::floor(end.x)), y1 = static_cast<int>(std::floor(end.y));

@@ -24,8 +24,9 @@ Box ImageBox(const DrawState& state, const ImageDraw& draw);
 // The two end points of a line: the start moved by the origin, the end at the scaled offset.
 void LineEnds(const DrawState& state, float x1, float y1, float x2, float y2, Point& start, Point& end);
 // The pixels of a line between two points (rounded down to pixels), in order from the start;
-// the end pixel only when lastPixel is set.
-std::vector<Point> LinePixels(Point start, Point end, bool lastPixel);
+// the end pixel only when lastPixel is set. Only the part inside clip is walked (a line far
+// outside the target costs nothing); lines with coordinates that are not finite give none.
+std::vector<Point> LinePixels(Point start, Point end, bool lastPixel, const Box& clip);
 // The outline of an oval as a polygon, enough points for a smooth edge at its size.
 std::vector<Point> OvalOutline(const Box& box);
 

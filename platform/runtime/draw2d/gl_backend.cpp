@@ -257,7 +257,10 @@ void GLBackend::Line(const DrawState& state, float x1, float y1, float x2, float
   geometry::LineEnds(state, x1, y1, x2, y2, start, end);
   // Drawn pixel by pixel: GL's own line rules differ between drivers at the end points.
   glBegin(GL_POINTS);
-  for (const geometry::Point& pixel : geometry::LinePixels(start, end, lastPixel)) {
+  const Viewport& vp = state.viewport;
+  const geometry::Box clip{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.x + vp.width),
+                           static_cast<float>(vp.y + vp.height)};
+  for (const geometry::Point& pixel : geometry::LinePixels(start, end, lastPixel, clip)) {
     glVertex2f(pixel.x + 0.5f, pixel.y + 0.5f);
   }
   glEnd();

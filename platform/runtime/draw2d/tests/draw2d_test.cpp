@@ -364,11 +364,27 @@ TEST(Draw2DGeometry, LinePixelsRunFromStartToEnd) {
   };
   for (const Case& c : cases) {
     std::vector<std::pair<int, int>> got;
-    for (const Point& p : rt::geometry::LinePixels(c.start, c.end, c.last)) {
+    for (const Point& p : rt::geometry::LinePixels(c.start, c.end, c.last, {-50, -50, 50, 50})) {
       got.emplace_back(static_cast<int>(p.x), static_cast<int>(p.y));
     }
     EXPECT_EQ(got, c.pixels) << c.start.x << "," << c.start.y << " -> " << c.end.x << "," << c.end.y;
   }
+}
+
+TEST(Draw2DGeometry, LinesAreWalkedOnlyInsideTheClipBox) {
+  using rt::geometry::Point;
+  const rt::geometry::Box clip{0, 0, 100, 50};
+  const std::vector<Point> across = rt::geometry::LinePixels({-1e9f, 10}, {1e9f, 10}, true, clip);
+  ASSERT_FALSE(across.empty());
+  EXPECT_LE(across.size(), 104u);
+  EXPECT_LE(across.front().x, 0.0f);
+  EXPECT_GE(across.back().x, 99.0f);
+  for (const Point& p : across) EXPECT_EQ(p.y, 10.0f);
+  EXPECT_TRUE(rt::geometry::LinePixels({-10, -10}, {-5, 200}, true, clip).empty());
+  EXPECT_TRUE(rt::geometry::LinePixels({0, 0}, {std::nanf(""), 5}, true, clip).empty());
+  EXPECT_TRUE(rt::geometry::LinePixels({0, 0}, {INFINITY, 5}, true, clip).empty());
+  // A line inside the box keeps its exact pixels.
+  EXPECT_EQ(rt::geometry::LinePixels({3, 4}, {6, 4}, true, clip).size(), 4u);
 }
 
 TEST(Draw2DGeometry, PartsOfImagesAreSampledInsideTheirEdges) {
