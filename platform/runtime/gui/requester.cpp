@@ -17,13 +17,13 @@ class QtRequester : public Requester {
  public:
   void Notify(const std::string& text, bool serious) override {
     StartGui();
-    QMessageBox box(serious ? QMessageBox::Warning : QMessageBox::Information, QApplication::applicationDisplayName(),
+    QMessageBox box(serious ? QMessageBox::Warning : QMessageBox::Information, Q(AppTitle()),
                     Q(text), QMessageBox::Ok);
     box.exec();
   }
   int Confirm(const std::string& text, bool serious) override {
     StartGui();
-    QMessageBox box(serious ? QMessageBox::Warning : QMessageBox::Question, QApplication::applicationDisplayName(),
+    QMessageBox box(serious ? QMessageBox::Warning : QMessageBox::Question, Q(AppTitle()),
                     Q(text), QMessageBox::Yes | QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? 1 : 0;
   }
@@ -39,7 +39,15 @@ class QtRequester : public Requester {
 
 Requester* g_requester = nullptr;
 
+std::string& Title() {
+  static std::string title;
+  return title;
+}
+
 }  // namespace
+
+void SetAppTitle(const std::string& title) { Title() = title; }
+const std::string& AppTitle() { return Title(); }
 
 void SetRequester(Requester* requester) { g_requester = requester; }
 

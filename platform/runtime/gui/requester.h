@@ -24,6 +24,10 @@ class Requester {
                                   const std::string& path) = 0;
 };
 
+// The program's title, the caption of the Qt requester's boxes.
+void SetAppTitle(const std::string& title);
+const std::string& AppTitle();
+
 // nullptr restores the Qt requester.
 void SetRequester(Requester* requester);
 Requester& CurrentRequester();
