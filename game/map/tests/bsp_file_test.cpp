@@ -25,7 +25,7 @@ BspWriter OneTriangleMap() {
   return w;
 }
 
-TEST(BspHeader, MagicAndVersionTable) {
+TEST(MapFileHeader, MagicAndVersionTable) {
   struct Case {
     std::string magic;
     int32_t version;
@@ -51,7 +51,7 @@ TEST(BspHeader, MagicAndVersionTable) {
   }
 }
 
-TEST(BspHeader, ShortFilesAreRefusedWithoutReadingPastTheEnd) {
+TEST(MapFileHeader, ShortFilesAreRefusedWithoutReadingPastTheEnd) {
   BspFile tiny;
   EXPECT_FALSE(tiny.ReadHeader({'I', 'B', 'S', 'P', 46, 0}));
   BspFile noDirectory;
@@ -64,7 +64,7 @@ TEST(BspHeader, ShortFilesAreRefusedWithoutReadingPastTheEnd) {
   EXPECT_TRUE(noDirectory.Lump(LUMP_FACES).empty());
 }
 
-TEST(BspDirectory, SeventeenthEntryChangesNothing) {
+TEST(MapFileDirectory, SeventeenthEntryChangesNothing) {
   BspWriter with = OneTriangleMap();
   BspWriter without = OneTriangleMap();
   without.seventeenthEntry = false;
@@ -82,7 +82,7 @@ TEST(BspDirectory, SeventeenthEntryChangesNothing) {
   EXPECT_EQ(b.Vertex(1).pos[0], 1.0f);
 }
 
-TEST(BspDirectory, PartialRecordsAreNotCounted) {
+TEST(MapFileDirectory, PartialRecordsAreNotCounted) {
   BspWriter w = OneTriangleMap();
   w.lumpPadding[LUMP_VERTICES] = 10;  // 44 * 3 + 10 bytes
   w.lumpPadding[LUMP_FACES] = 103;
@@ -101,7 +101,7 @@ TEST(BspDirectory, PartialRecordsAreNotCounted) {
   EXPECT_FALSE(ValidateBsp(file, 1024));
 }
 
-TEST(BspRecords, FieldsReadAtTheirOffsets) {
+TEST(MapFileRecords, FieldsReadAtTheirOffsets) {
   BspWriter w = OneTriangleMap();
   w.vertices[2] = {{10, 20, 30}, {0.25f, 0.5f}, {0.75f, 1.0f}, {0, 1, 0}, {1, 2, 3, 4}};
   w.faces[0] = {0, 0, 0, 3, 7};
@@ -124,7 +124,7 @@ TEST(BspRecords, FieldsReadAtTheirOffsets) {
   EXPECT_EQ(m.faceCount, 1);
 }
 
-TEST(BspRecords, ShaderNameStopsAtNulOrKeepsAll64) {
+TEST(MapFileRecords, ShaderNameStopsAtNulOrKeepsAll64) {
   BspWriter w = OneTriangleMap();
   const std::string full(64, 'x');
   w.shaders = {"textures/a", full};
@@ -138,7 +138,7 @@ TEST(BspRecords, ShaderNameStopsAtNulOrKeepsAll64) {
 
 // Files whose directory or cross-references break the format: each must be refused with an
 // error text naming what is wrong, never read outside the bytes.
-TEST(BspValidation, BrokenFilesTable) {
+TEST(MapFileValidation, BrokenFilesTable) {
   struct Case {
     const char* name;
     void (*damage)(BspWriter&, std::vector<uint8_t>&);
@@ -211,7 +211,7 @@ TEST(BspValidation, BrokenFilesTable) {
   }
 }
 
-TEST(BspValidation, IncompleteTriangleOffsetsNeedNotNameVertices) {
+TEST(MapFileValidation, IncompleteTriangleOffsetsNeedNotNameVertices) {
   BspWriter w = OneTriangleMap();
   w.offsets.push_back(99);  // a fourth offset: an incomplete triangle that is never built
   w.faces[0].offsetCount = 4;
@@ -221,7 +221,7 @@ TEST(BspValidation, IncompleteTriangleOffsetsNeedNotNameVertices) {
   EXPECT_FALSE(ValidateBsp(file, 1024));
 }
 
-TEST(BspValidation, ModelsBeyondTheLimitAreNotChecked) {
+TEST(MapFileValidation, ModelsBeyondTheLimitAreNotChecked) {
   BspWriter w = OneTriangleMap();
   w.models.push_back({{0, 0, 0}, {0, 0, 0}, 5, 5});
   BspFile file;

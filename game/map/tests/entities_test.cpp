@@ -19,7 +19,7 @@ TBSPentities One(const std::string& lines) {
   return blocks.empty() ? TBSPentities{} : GetEntityValues(blocks[0]);
 }
 
-TEST(EntityBlocks, CutAndRewritten) {
+TEST(MapEntityBlocks, CutAndRewritten) {
   const auto blocks = Blocks(
       "{\n\"classname\" \"light\"\n\"origin\" \"10 20 30\"\n\"light\" \"300\"\n}\n"
       "{\r\n\"classname\" \"crlf\"\n}\n"
@@ -32,7 +32,7 @@ TEST(EntityBlocks, CutAndRewritten) {
   EXPECT_EQ(blocks[2], "classname=open\nmodel=m");
 }
 
-TEST(EntityBlocks, ShortAndBraceInValue) {
+TEST(MapEntityBlocks, ShortAndBraceInValue) {
   EXPECT_EQ(Blocks("{\n\"}"), std::vector<std::string>{""});
   EXPECT_EQ(Blocks("{\n\""), std::vector<std::string>{""});
   const auto cut = Blocks("{\n\"text\" \"a}b\"\n}");
@@ -42,7 +42,7 @@ TEST(EntityBlocks, ShortAndBraceInValue) {
   EXPECT_EQ(GetEntityValues(cut[0]).textmessage, "");
 }
 
-TEST(EntityValues, FieldTable) {
+TEST(MapEntityValues, FieldTable) {
   struct Case {
     const char* name;
     std::string lines;
@@ -134,7 +134,7 @@ TEST(EntityValues, FieldTable) {
   }
 }
 
-TEST(NumberScanners, IntegerTable) {
+TEST(MapNumberScanners, IntegerTable) {
   const std::pair<const char*, int> cases[] = {
       {" 12x", 12}, {"-3", -3}, {"$1F", 31}, {"$ff", 255}, {"%101", 5}, {"%102", 2}, {"", 0},
       {"abc", 0},   {"+7", 7},  {"-$10", -16}, {"99999999999", std::numeric_limits<int>::max()},
@@ -143,7 +143,7 @@ TEST(NumberScanners, IntegerTable) {
   for (const auto& [text, value] : cases) EXPECT_EQ(ScanInteger(text), value) << '"' << text << '"';
 }
 
-TEST(NumberScanners, RealTable) {
+TEST(MapNumberScanners, RealTable) {
   const std::pair<const char*, float> cases[] = {
       {"1.5e2x", 150.0f}, {" -.5", -0.5f}, {"1e", 1.0f}, {"1e+", 1.0f}, {"inf", 0.0f}, {"nan", 0.0f},
       {"0x10", 0.0f},     {"", 0.0f},      {".", 0.0f},  {"-", 0.0f},   {"3.", 3.0f},  {"1e-99", 0.0f},
@@ -153,7 +153,7 @@ TEST(NumberScanners, RealTable) {
   for (const auto& [text, value] : cases) EXPECT_EQ(ScanReal(text), value) << '"' << text << '"';
 }
 
-TEST(TextHelpers, Table) {
+TEST(MapTextHelpers, Table) {
   EXPECT_EQ(GetTextBetween("a=1\nb=2\n", "b=", "\n", 1), "2");
   EXPECT_EQ(GetTextBetween("a=1\nb=2", "b=", "\n", 1), "2");
   EXPECT_EQ(GetTextBetween("x=1\nx=2\n", "x=", "\n", 2), "2");

@@ -18,7 +18,7 @@ using testing::V;
 
 constexpr int kSize = 64;
 
-class MapGLTest : public testing::MapFixture {
+class MapGL : public testing::MapFixture {
  protected:
   void SetUp() override {
     MapFixture::SetUp();
@@ -46,7 +46,7 @@ std::string ReadSource(const char* name) {
   return text.str();
 }
 
-TEST_F(MapGLTest, ShippedShadersLinkWithEveryUniform) {
+TEST_F(MapGL, ShippedShadersLinkWithEveryUniform) {
   const engine::Shader shader = engine::CreateShaderMaterial("");
   const engine::ShaderStage vs = engine::CreateVertShaderString(shader, ReadSource("test.vert"));
   const engine::ShaderStage fs = engine::CreateFragShaderString(shader, ReadSource("test.frag"));
@@ -78,7 +78,7 @@ Rgb PixelAt(const rt::Pixmap& p, int x, int y) {
 // A red diffuse map under a lightmap that is white in one part and black in the rest: the quad
 // must read red where the lightmap is white and black elsewhere, over a blue background. The
 // diffuse coordinates run the other way round, so a lightmap read with them shows.
-TEST_F(MapGLTest, GoldenRenderDiffuseTimesLightmap) {
+TEST_F(MapGL, GoldenRenderDiffuseTimesLightmap) {
   struct Case {
     const char* name;
     bool (*white)(int x, int y);  // lightmap texel, row 0 on top

@@ -9,7 +9,7 @@
 namespace game {
 namespace {
 
-TEST(MD5, Rfc1321Vectors) {
+TEST(MapMD5, Rfc1321Vectors) {
   const std::pair<const char*, const char*> cases[] = {
       {"", "d41d8cd98f00b204e9800998ecf8427e"},
       {"a", "0cc175b9c0f1b6a831c399e269772661"},
@@ -36,7 +36,7 @@ std::string SystemMD5(const std::string& bytes) {
   return std::string(digest, n);
 }
 
-TEST(MD5, MatchesMd5sumForLengths0To200) {
+TEST(MapMD5, MatchesMd5sumForLengths0To200) {
   if (SystemMD5("").size() != 32) GTEST_SKIP() << "md5sum is not available";
   std::string text;
   for (int n = 0; n <= 200; ++n) {
@@ -46,7 +46,7 @@ TEST(MD5, MatchesMd5sumForLengths0To200) {
   }
 }
 
-TEST(MD5, Helpers) {
+TEST(MapMD5, Helpers) {
   EXPECT_EQ(HexLE32(1), "01000000");
   EXPECT_EQ(HexLE32(0x12345678), "78563412");
   EXPECT_EQ(RotateLeft32(0x80000001u, 1), 3u);

@@ -6,7 +6,7 @@
 namespace game {
 namespace {
 
-class MeshMerge : public ::testing::Test {
+class MapMeshMerge : public ::testing::Test {
  protected:
   void SetUp() override { engine::StartNull(64, 64); }
   void TearDown() override { engine::EndGraphics(); }
@@ -33,7 +33,7 @@ engine::Surface SurfaceOf(engine::Entity mesh, int n) {
   return s;
 }
 
-TEST_F(MeshMerge, EveryCornerBecomesAVertexWithOneColour) {
+TEST_F(MapMeshMerge, EveryCornerBecomesAVertexWithOneColour) {
   const engine::Entity source = SharedQuad();
   const engine::Entity target = engine::CreateMesh();
   engine::CreateSurface(target);
@@ -53,7 +53,7 @@ TEST_F(MeshMerge, EveryCornerBecomesAVertexWithOneColour) {
   EXPECT_EQ(engine::CountVertices(engine::GetSurface(source, 1)), 4);  // the source is unchanged
 }
 
-TEST_F(MeshMerge, SurfaceLimitTable) {
+TEST_F(MapMeshMerge, SurfaceLimitTable) {
   const std::pair<int, int> cases[] = {{31990, 2}, {31958, 1}, {0, 1}};
   for (const auto& [filled, surfaces] : cases) {
     const engine::Entity source = engine::CreateMesh();
@@ -67,7 +67,7 @@ TEST_F(MeshMerge, SurfaceLimitTable) {
   }
 }
 
-TEST_F(MeshMerge, MeshWithoutSurfacesGetsOne) {
+TEST_F(MapMeshMerge, MeshWithoutSurfacesGetsOne) {
   const engine::Entity source = SharedQuad();
   const engine::Entity target = engine::CreateMesh();
   MergeMeshInto(source, target, 1, 2, 3, 1);
@@ -75,7 +75,7 @@ TEST_F(MeshMerge, MeshWithoutSurfacesGetsOne) {
   EXPECT_EQ(engine::CountTriangles(engine::GetSurface(target, 1)), 2);
 }
 
-TEST_F(MeshMerge, SourceLandsWhereItStandsInTheWorld) {
+TEST_F(MapMeshMerge, SourceLandsWhereItStandsInTheWorld) {
   const engine::Entity source = SharedQuad();
   engine::PositionEntity(source, 10, 0, 0);
   engine::ScaleEntity(source, 2, 2, 2);
@@ -97,7 +97,7 @@ TEST_F(MeshMerge, SourceLandsWhereItStandsInTheWorld) {
   }
 }
 
-TEST_F(MeshMerge, SurfaceColour) {
+TEST_F(MapMeshMerge, SurfaceColour) {
   const engine::Entity mesh = SharedQuad();
   const engine::Surface s = engine::GetSurface(mesh, 1);
   SetSurfaceVertexColor(s, 1, 2, 3, 0.25f);
@@ -109,7 +109,7 @@ TEST_F(MeshMerge, SurfaceColour) {
   SetSurfaceVertexColor(engine::Surface{}, 1, 2, 3, 1);
 }
 
-TEST_F(MeshMerge, PaintSurfaceWithLeavesNoBrush) {
+TEST_F(MapMeshMerge, PaintSurfaceWithLeavesNoBrush) {
   const engine::Entity mesh = SharedQuad();
   const engine::Texture texture = engine::CreateTexture(2, 2);
   const int before = engine::LiveObjectCount();

@@ -21,7 +21,7 @@ using testing::AddFlatQuad;
 using testing::BspWriter;
 using testing::MakeTGA;
 using testing::V;
-using LoaderTest = testing::MapFixture;
+using MapLoader = testing::MapFixture;
 
 BspWriter MiniMap() {
   BspWriter w;
@@ -43,7 +43,7 @@ const std::vector<std::string> kZeroUnload = {
 
 // ---- Log sequences and empty levels -----------------------------------------------------------
 
-TEST_F(LoaderTest, MissingFileGivesAnEmptyLevel) {
+TEST_F(MapLoader, MissingFileGivesAnEmptyLevel) {
   auto map = LoadName("nothere");
   EXPECT_EQ(LogLines(), (std::vector<std::string>{"\n### LOADING BSP MAP ###", "Parsing BSP data/maps/nothere.bsp",
                                                   "ERROR: couldn't find the BSP file!", "\nBSP map parsed in #ms"}));
@@ -56,7 +56,7 @@ TEST_F(LoaderTest, MissingFileGivesAnEmptyLevel) {
   map->UpdateGameModels(engine::Entity{});
 }
 
-TEST_F(LoaderTest, WrongVersionLine) {
+TEST_F(MapLoader, WrongVersionLine) {
   BspWriter w = MiniMap();
   w.version = 47;
   auto map = Load(w);
@@ -67,7 +67,7 @@ TEST_F(LoaderTest, WrongVersionLine) {
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);
 }
 
-TEST_F(LoaderTest, WrongMagicLine) {
+TEST_F(MapLoader, WrongMagicLine) {
   BspWriter w = MiniMap();
   w.magic = "ibsp";
   auto map = Load(w);
@@ -75,7 +75,7 @@ TEST_F(LoaderTest, WrongMagicLine) {
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);
 }
 
-TEST_F(LoaderTest, DebugLoadLogSequence) {
+TEST_F(MapLoader, DebugLoadLogSequence) {
   auto map = Load(MiniMap(), "test", 1);
   EXPECT_EQ(LogLines(), (std::vector<std::string>{
                             "\n### LOADING BSP MAP ###", "Parsing BSP data/maps/test.bsp",
@@ -88,7 +88,7 @@ TEST_F(LoaderTest, DebugLoadLogSequence) {
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);
 }
 
-TEST_F(LoaderTest, DetailShowsLumpLines) {
+TEST_F(MapLoader, DetailShowsLumpLines) {
   auto map = Load(MiniMap(), "test", 1, 1);
   const auto lines = LogLines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Found Lump #"); }),
@@ -96,7 +96,7 @@ TEST_F(LoaderTest, DetailShowsLumpLines) {
   EXPECT_TRUE(LogHas("Found New Class: worldspawn"));
 }
 
-TEST_F(LoaderTest, FullLoadLogSequence) {
+TEST_F(MapLoader, FullLoadLogSequence) {
   auto map = Load(MiniMap());
   EXPECT_EQ(LogFrom("\nPARSING BSP LIGHTMAPS"),
             (std::vector<std::string>{"\nPARSING BSP LIGHTMAPS", "Found 0 Lightmaps", "\nPARSING BSP TEXTURES",
@@ -108,7 +108,7 @@ TEST_F(LoaderTest, FullLoadLogSequence) {
 
 // Broken files load as empty levels: an error line, LOADED set, nothing made in the engine, and
 // an unload that frees nothing.
-TEST_F(LoaderTest, BrokenFilesLoadAsEmptyLevels) {
+TEST_F(MapLoader, BrokenFilesLoadAsEmptyLevels) {
   struct Case {
     const char* name;
     std::vector<uint8_t> (*make)();
@@ -183,7 +183,7 @@ TEST_F(LoaderTest, BrokenFilesLoadAsEmptyLevels) {
   }
 }
 
-TEST_F(LoaderTest, ThynColoursStayForLaterMaps) {
+TEST_F(MapLoader, ThynColoursStayForLaterMaps) {
   auto thyn = Load(MiniMap(), "thyn", 1);
   EXPECT_FLOAT_EQ(FogColour[0], 118.0f / 255.0f);
   EXPECT_FLOAT_EQ(FogColour[2], 224.0f / 255.0f);
@@ -194,7 +194,7 @@ TEST_F(LoaderTest, ThynColoursStayForLaterMaps) {
   EXPECT_FLOAT_EQ(BaseColour[0], 0.5f);
 }
 
-TEST_F(LoaderTest, ModelsBeyondTheLimitAreCut) {
+TEST_F(MapLoader, ModelsBeyondTheLimitAreCut) {
   BspWriter w = MiniMap();
   w.models.resize(1025, w.models[0]);
   auto map = Load(w);
@@ -207,7 +207,7 @@ TEST_F(LoaderTest, ModelsBeyondTheLimitAreCut) {
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);
 }
 
-TEST_F(LoaderTest, SurfacesBeyondTheSlotsAreCut) {
+TEST_F(MapLoader, SurfacesBeyondTheSlotsAreCut) {
   BspWriter w = MiniMap();
   w.faces.clear();
   for (int i = 0; i < 1030; ++i) w.faces.push_back({0, 0, 0, 0, i});
@@ -220,7 +220,7 @@ TEST_F(LoaderTest, SurfacesBeyondTheSlotsAreCut) {
 
 // ---- Entities and the grid --------------------------------------------------------------------
 
-TEST_F(LoaderTest, EntitiesClassesAndGrid) {
+TEST_F(MapLoader, EntitiesClassesAndGrid) {
   BspWriter w = MiniMap();
   auto block = [](const std::string& cls, const std::string& origin) {
     return "{\n\"classname\" \"" + cls + "\"\n\"origin\" \"" + origin + "\"\n}\n";
@@ -258,7 +258,7 @@ TEST_F(LoaderTest, EntitiesClassesAndGrid) {
 
 // ---- Lightmaps and textures -------------------------------------------------------------------
 
-TEST_F(LoaderTest, LightmapProbingTable) {
+TEST_F(MapLoader, LightmapProbingTable) {
   struct Case {
     std::vector<std::string> files;
     int count;
@@ -308,7 +308,7 @@ TEST_F(LoaderTest, LightmapProbingTable) {
   }
 }
 
-TEST_F(LoaderTest, TextureProbingTable) {
+TEST_F(MapLoader, TextureProbingTable) {
   struct Case {
     const char* name;
     std::vector<std::string> shaders;
@@ -375,7 +375,7 @@ TEST_F(LoaderTest, TextureProbingTable) {
   }
 }
 
-TEST_F(LoaderTest, ShortShaderLumpHasNoRecords) {
+TEST_F(MapLoader, ShortShaderLumpHasNoRecords) {
   BspWriter w = MiniMap();
   w.shaders.clear();
   w.models[0].faceCount = 0;
@@ -388,7 +388,7 @@ TEST_F(LoaderTest, ShortShaderLumpHasNoRecords) {
 
 // ---- Assembly ---------------------------------------------------------------------------------
 
-TEST_F(LoaderTest, AssemblySurfacesPairsAndTransparency) {
+TEST_F(MapLoader, AssemblySurfacesPairsAndTransparency) {
   BspWriter w;
   w.shaders = {"textures/base/wall", "textures/base/floor", "textures/fx/alpha_glass", "textures/common/nodraw"};
   AddFlatQuad(w, 0, 0);
@@ -427,7 +427,7 @@ TEST_F(LoaderTest, AssemblySurfacesPairsAndTransparency) {
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);
 }
 
-TEST_F(LoaderTest, WorldModelIsNeverTransparent) {
+TEST_F(MapLoader, WorldModelIsNeverTransparent) {
   BspWriter w = MiniMap();
   w.shaders = {"textures/alpha"};
   auto map = Load(w);
@@ -436,7 +436,7 @@ TEST_F(LoaderTest, WorldModelIsNeverTransparent) {
   EXPECT_EQ(engine::detail::GetEntity(map->MESH[0])->brush.fx, 2);
 }
 
-TEST_F(LoaderTest, AxisSwapAndCoordinateSets) {
+TEST_F(MapLoader, AxisSwapAndCoordinateSets) {
   BspWriter w;
   w.shaders = {"textures/base/wall"};
   // Model 0 around the origin, model 1 with its box centre at (10, 20, 30) in file axes.
@@ -472,7 +472,7 @@ TEST_F(LoaderTest, AxisSwapAndCoordinateSets) {
   EXPECT_EQ(lm->coord_set, 1);
 }
 
-TEST_F(LoaderTest, FacesWithoutLoadedLightmapGetTheSharedWhiteOne) {
+TEST_F(MapLoader, FacesWithoutLoadedLightmapGetTheSharedWhiteOne) {
   std::filesystem::create_directories("data/maps/test");
   WriteBytes("data/maps/test/lm_0000.tga", MakeTGA(4, 4, 0x404040));
   BspWriter w;
@@ -498,7 +498,7 @@ TEST_F(LoaderTest, FacesWithoutLoadedLightmapGetTheSharedWhiteOne) {
 
 // ---- Shader records ----------------------------------------------------------------------------
 
-TEST_F(LoaderTest, ShaderRecordsAndTheDoorRule) {
+TEST_F(MapLoader, ShaderRecordsAndTheDoorRule) {
   for (const char* f : {"door_a", "door_b", "wall"}) {
     WriteBytes(std::string("data/textures/base/") + f + ".tga", MakeTGA(2, 2, 0x808080));
   }
@@ -538,7 +538,7 @@ TEST_F(LoaderTest, ShaderRecordsAndTheDoorRule) {
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);
 }
 
-TEST_F(LoaderTest, ShaderUniformsInOrderAndLiveBindings) {
+TEST_F(MapLoader, ShaderUniformsInOrderAndLiveBindings) {
   auto map = Load(MiniMap());
   ASSERT_EQ(map->SHADERLIST.size(), 1u);
   const auto* shader = engine::detail::GetShaderData(map->SHADERLIST[0]->shader);
@@ -600,7 +600,7 @@ TEST_F(LoaderTest, ShaderUniformsInOrderAndLiveBindings) {
   engine::FreeEntity(camera);
 }
 
-TEST_F(LoaderTest, NoDoorLeavesTheMainShaderBare) {
+TEST_F(MapLoader, NoDoorLeavesTheMainShaderBare) {
   auto map = Load(MiniMap());
   const auto* main = engine::detail::GetShaderData(map->MAINSHADER);
   ASSERT_NE(main, nullptr);
@@ -616,7 +616,7 @@ std::string Entity(const std::string& cls, const std::string& extra) {
   return "{\n\"classname\" \"" + cls + "\"\n" + extra + "}\n";
 }
 
-TEST_F(LoaderTest, LightsMergeIntoTheRadiusMesh) {
+TEST_F(MapLoader, LightsMergeIntoTheRadiusMesh) {
   BspWriter w = MiniMap();
   for (int i = 0; i < 5; ++i) {
     w.entities += Entity("light", "\"origin\" \"" + std::to_string(i * 100) + " 0 0\"\n\"_color\" \"1 0.5 0\"\n\"light\" \"50\"\n");
@@ -650,10 +650,10 @@ TEST_F(LoaderTest, LightsMergeIntoTheRadiusMesh) {
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);
 }
 
-class PlacedModels : public LoaderTest {
+class MapPlacedModels : public MapLoader {
  protected:
   void SetUp() override {
-    LoaderTest::SetUp();
+    MapLoader::SetUp();
     WriteBytes("data/models/props/chest.b3d", testing::MakeB3D());
     WriteBytes("data/models/nature/tree.b3d", testing::MakeB3D());
     WriteBytes("data/models/props/barrel.b3d", testing::MakeB3D());
@@ -664,7 +664,7 @@ class PlacedModels : public LoaderTest {
   }
 };
 
-TEST_F(PlacedModels, UniqueAndReusedCounts) {
+TEST_F(MapPlacedModels, UniqueAndReusedCounts) {
   BspWriter w = MiniMap();
   for (int i = 0; i < 3; ++i) w.entities += Model("models/props/chest.md3", std::to_string(i * 10) + " 0 0");
   for (int i = 0; i < 2; ++i) w.entities += Model("models/nature/tree.md3", "0 " + std::to_string(i * 10) + " 0");
@@ -706,7 +706,7 @@ TEST_F(PlacedModels, UniqueAndReusedCounts) {
   EXPECT_EQ(yaws, yaws2);
 }
 
-TEST_F(PlacedModels, MissingModelIsSkippedAndTriedAgain) {
+TEST_F(MapPlacedModels, MissingModelIsSkippedAndTriedAgain) {
   BspWriter w = MiniMap();
   w.entities += Model("models/props/ghost.md3", "0 0 0") + Model("models/props/ghost.md3", "5 0 0") +
                 Model("models/props/barrel.md3", "0 0 0") + Model("../outside", "0 0 0");
@@ -727,7 +727,7 @@ TEST_F(PlacedModels, MissingModelIsSkippedAndTriedAgain) {
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);
 }
 
-TEST_F(PlacedModels, UnloadCountLinesAndBaseline) {
+TEST_F(MapPlacedModels, UnloadCountLinesAndBaseline) {
   BspWriter w = MiniMap();
   w.entities += Model("models/props/barrel.md3", "0 0 0") + Model("models/props/barrel.md3", "10 0 0");
   w.entities += Entity("light", "\"origin\" \"0 0 0\"\n\"light\" \"10\"\n");
@@ -743,7 +743,7 @@ TEST_F(PlacedModels, UnloadCountLinesAndBaseline) {
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);
 }
 
-TEST_F(PlacedModels, UnloadDetailLines) {
+TEST_F(MapPlacedModels, UnloadDetailLines) {
   BspWriter w = MiniMap();
   w.entities += Model("models/props/barrel.md3", "0 0 0");
   auto map = Load(w, "test", 0, 1);
@@ -758,7 +758,7 @@ TEST_F(PlacedModels, UnloadDetailLines) {
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);
 }
 
-TEST_F(PlacedModels, CullingDistances) {
+TEST_F(MapPlacedModels, CullingDistances) {
   BspWriter w = MiniMap();
   w.entities += Model("models/props/barrel.md3", "0 0 0") + Model("models/props/barrel.md3", "0 0 0");
   w.entities += Entity("light", "\"origin\" \"0 0 0\"\n");
