@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,16 +46,6 @@ TEST(ToolboxTexts, FormatNumber) {
     EXPECT_EQ(FormatNumber(c.x, c.decimals, c.group), c.expected) << c.x << " " << c.decimals;
     EXPECT_EQ(FormatNumber2(c.x, c.decimals, c.group), c.expected) << c.x << " " << c.decimals;
   }
-}
-
-TEST(ToolboxTexts, FormatNumberIgnoresTheUsersLocale) {
-  // A locale with a decimal comma must not leak into the formatted digits.
-  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-    GTEST_SKIP() << "no German locale installed";
-  const std::string text = FormatNumber(1234.5678, 2, 1);
-  std::setlocale(LC_NUMERIC, previous.c_str());
-  EXPECT_EQ(text, "1.234,56");
 }
 
 TEST(ToolboxTexts, FloatToFixed) {
@@ -132,6 +123,45 @@ TEST(ToolboxTexts, FileTimeString) {
   EXPECT_EQ(FileTimeString("stamped.txt", "%d %b"), "02 Jan");
   EXPECT_EQ(FileTimeString("stamped.txt", std::string(300, 'x')), "");  // longer than 255: nothing
   EXPECT_EQ(FileTimeString("missing.txt", "%Y"), "");
+}
+
+// Switches the whole program to a German locale (decimal comma, German month names), building
+// it with localedef into the test folder when the system has none installed.
+bool UseGermanLocale() {
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr)
+    return true;
+  std::error_code ec;
+  std::filesystem::create_directories("locales", ec);
+  if (std::system("localedef -i de_DE -f UTF-8 locales/de_DE.utf8 >/dev/null 2>&1") != 0)
+    return false;
+  setenv("LOCPATH", (std::filesystem::current_path() / "locales").c_str(), 1);
+  return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+}
+
+TEST(ToolboxTexts, NumbersAndDatesIgnoreTheUsersLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (!UseGermanLocale())
+    GTEST_SKIP() << "no German locale and no localedef";
+  UtcZone utc;
+  std::FILE* file = std::fopen("march.txt", "wb");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  const utimbuf times{1772719629, 1772719629};  // 2026-03-05 14:07:09 UTC
+  ASSERT_EQ(utime("march.txt", &times), 0);
+  rt::SetWallClockSource([] { return std::time_t{1772719629}; });
+  char plain[16];
+  std::snprintf(plain, sizeof plain, "%.1f", 1.5);  // what the locale alone would give
+  const std::string number = FormatNumber(1234.5678, 2, 1);
+  const std::string power = FormatNumber(1e20, 2, 0);
+  const std::string stamp = DateTimeString();
+  const std::string month = FileTimeString("march.txt", "%b");
+  rt::SetWallClockSource(nullptr);
+  std::setlocale(LC_ALL, previous.c_str());
+  ASSERT_STREQ(plain, "1,5");
+  EXPECT_EQ(number, "1.234,56");
+  EXPECT_EQ(power, "1,00x10^20");
+  EXPECT_EQ(stamp, "2026-03-05 14.07.09");  // a German "Mär" would lose the month
+  EXPECT_EQ(month, "Mar");
 }
 
 TEST(ToolboxTexts, DigitParsing) {
