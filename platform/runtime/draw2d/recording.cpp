@@ -2,6 +2,15 @@
 
 namespace rt {
 
+namespace {
+DrawCall Call(DrawCall::Kind kind, const DrawState& state) {
+  DrawCall call;
+  call.kind = kind;
+  call.state = state;
+  return call;
+}
+}  // namespace
+
 RecordingBackend::RecordingBackend(int width, int height)
     : width_(width), height_(height), backBuffer_(width, height, 0xFF000000u) {}
 
@@ -21,33 +30,25 @@ void RecordingBackend::Clear(const Viewport& viewport, int red, int green, int b
 }
 
 void RecordingBackend::Rect(const DrawState& state, float x, float y, float width, float height) {
-  DrawCall call;
-  call.kind = DrawCall::Kind::Rect;
-  call.state = state;
+  DrawCall call = Call(DrawCall::Kind::Rect, state);
   call.x = x, call.y = y, call.width = width, call.height = height;
   calls_.push_back(call);
 }
 
 void RecordingBackend::Line(const DrawState& state, float x1, float y1, float x2, float y2, bool lastPixel) {
-  DrawCall call;
-  call.kind = DrawCall::Kind::Line;
-  call.state = state;
+  DrawCall call = Call(DrawCall::Kind::Line, state);
   call.x = x1, call.y = y1, call.x2 = x2, call.y2 = y2, call.lastPixel = lastPixel;
   calls_.push_back(call);
 }
 
 void RecordingBackend::Oval(const DrawState& state, float x, float y, float width, float height) {
-  DrawCall call;
-  call.kind = DrawCall::Kind::Oval;
-  call.state = state;
+  DrawCall call = Call(DrawCall::Kind::Oval, state);
   call.x = x, call.y = y, call.width = width, call.height = height;
   calls_.push_back(call);
 }
 
 void RecordingBackend::DrawImage(const DrawState& state, const Image& image, const ImageDraw& draw) {
-  DrawCall call;
-  call.kind = DrawCall::Kind::Image;
-  call.state = state;
+  DrawCall call = Call(DrawCall::Kind::Image, state);
   call.x = draw.x, call.y = draw.y, call.width = draw.width, call.height = draw.height;
   call.image = &image;
   call.imageDraw = draw;
@@ -55,9 +56,7 @@ void RecordingBackend::DrawImage(const DrawState& state, const Image& image, con
 }
 
 void RecordingBackend::DrawText(const DrawState& state, ImageFont& font, std::string_view text, float x, float y) {
-  DrawCall call;
-  call.kind = DrawCall::Kind::Text;
-  call.state = state;
+  DrawCall call = Call(DrawCall::Kind::Text, state);
   call.x = x, call.y = y;
   call.font = &font;
   call.text = std::string(text);
