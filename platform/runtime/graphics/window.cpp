@@ -35,6 +35,41 @@ DisplayMode FromSdl(const SDL_DisplayMode& m) {
 // While the pump runs, hooks that poll again must not run it a second time.
 bool g_pumping = false;
 
+// The open windows by SDL window id, and the one system pump they share.
+std::vector<GraphicsWindow*> g_windows;
+int g_pumpId = 0;
+
+Uint32 WindowIdOf(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return e.key.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.windowID;
+    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_MOUSEWHEEL: return e.wheel.windowID;
+    case SDL_WINDOWEVENT: return e.window.windowID;
+    default: return 0;
+  }
+}
+
+const void* SourceOf(const SDL_Event& e) {
+  const Uint32 id = WindowIdOf(e);
+  for (GraphicsWindow* w : g_windows)
+    if (id != 0 && SDL_GetWindowID(w->Handle()) == id) return w;
+  // Application events (quit) and events without a window go to the first window.
+  return g_windows.empty() ? nullptr : g_windows.front();
+}
+
+void SdlPump(bool wait) {
+  int timeout = 0;
+  if (wait) {
+    // Block until an SDL event comes, but not past the next timer tick.
+    const int64_t due = MillisecsUntilNextTick();
+    timeout = static_cast<int>(due < 0 ? 50 : std::clamp<int64_t>(due, 1, 50));
+  }
+  PumpSdlEvents(timeout);
+}
+
 }  // namespace
 
 const std::string& LastGraphicsError() { return g_error; }
@@ -69,14 +104,14 @@ bool DesktopBounds(Rect& full, Rect& usable) {
   return true;
 }
 
-void PumpSdlEvents(const void* source, int timeoutMs) {
+void PumpSdlEvents(int timeoutMs) {
   if (g_pumping) return;
   g_pumping = true;
   SDL_Event e;
   bool have = timeoutMs > 0 ? SDL_WaitEventTimeout(&e, timeoutMs) != 0 : SDL_PollEvent(&e) != 0;
   while (have) {
     if (e.type == SDL_QUIT) RequestTerminate();
-    if (auto ev = TranslateSdlEvent(e, source)) EmitEvent(std::move(*ev));
+    if (auto ev = TranslateSdlEvent(e, SourceOf(e))) EmitEvent(std::move(*ev));
     have = SDL_PollEvent(&e) != 0;
   }
   g_pumping = false;
@@ -99,8 +134,9 @@ std::unique_ptr<GraphicsWindow> GraphicsWindow::Open(const GraphicsSettings& s) 
 
   std::unique_ptr<GraphicsWindow> w(new GraphicsWindow());
   w->fullscreen_ = s.fullscreen;
+  // A full-screen window gets its display mode before it is shown.
   Uint32 flags = SDL_WINDOW_OPENGL;
-  flags |= s.fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_BORDERLESS;
+  flags |= s.fullscreen ? (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN) : SDL_WINDOW_BORDERLESS;
   const int x = s.x == kCentred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : s.x;
   const int y = s.y == kCentred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : s.y;
   w->window_ = SDL_CreateWindow(s.title.c_str(), x, y, s.width, s.height, flags);
@@ -118,8 +154,10 @@ std::unique_ptr<GraphicsWindow> GraphicsWindow::Open(const GraphicsSettings& s) 
     want.w = s.width;
     want.h = s.height;
     want.refresh_rate = s.hz;
+    if (s.depth == 16) want.format = SDL_PIXELFORMAT_RGB565;
     SDL_DisplayMode got;
     if (SDL_GetClosestDisplayMode(0, &want, &got) != nullptr) SDL_SetWindowDisplayMode(w->window_, &got);
+    SDL_ShowWindow(w->window_);
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (w->context_ == nullptr) {
@@ -137,23 +175,19 @@ std::unique_ptr<GraphicsWindow> GraphicsWindow::Open(const GraphicsSettings& s) 
   }
   w->pacer_.SetRate(s.hz);
   InstallInputHook();
-  const GraphicsWindow* self = w.get();
-  w->pumpId_ = AddSystemPump([self](bool wait) {
-    int timeout = 0;
-    if (wait) {
-      // Block until an SDL event comes, but not past the next timer tick.
-      const int64_t due = MillisecsUntilNextTick();
-      timeout = static_cast<int>(due < 0 ? 50 : std::clamp<int64_t>(due, 1, 50));
-    }
-    PumpSdlEvents(self, timeout);
-  });
+  g_windows.push_back(w.get());
+  if (g_pumpId == 0) g_pumpId = AddSystemPump(SdlPump);
   SetGraphics(w.get());
   return w;
 }
 
 GraphicsWindow::~GraphicsWindow() {
   ReleaseGraphics(this);
-  if (pumpId_ != 0) RemoveSystemPump(pumpId_);
+  g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), this), g_windows.end());
+  if (g_windows.empty() && g_pumpId != 0) {
+    RemoveSystemPump(g_pumpId);
+    g_pumpId = 0;
+  }
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }

@@ -79,14 +79,14 @@ class GraphicsWindow : public GraphicsTarget {
   void* context_ = nullptr;
   bool fullscreen_ = false;
   int swapInterval_ = -2;
-  int pumpId_ = 0;
   FramePacer pacer_;
 };
 
 const std::string& LastGraphicsError();
 
 // Runs SDL's event queue once (waiting up to timeoutMs for the first event when it is positive)
-// and emits every event as a runtime event with source as its sender.
-void PumpSdlEvents(const void* source, int timeoutMs);
+// and emits every event as a runtime event whose source is the graphics window it belongs to.
+// The open windows share one system pump that does this.
+void PumpSdlEvents(int timeoutMs);
 
 }  // namespace rt

@@ -535,11 +535,14 @@ void FreeGadget(Gadget* g) {
   }
   if (g->kind == Kind::Menu && g->action) {
     g->action->disconnect();
-    if (g->parent != nullptr && g->parent->submenu) g->parent->submenu->removeAction(g->action);
-    if (g->submenu) {
-      g->submenu->deleteLater();
+    g->action->setVisible(false);
+    if (g->parent != nullptr && g->parent->kind == Kind::MenuRoot) {
+      // A top-level menu owns its action and leaves the menu bar when it goes.
+      if (g->submenu) g->submenu->deleteLater();
     } else {
+      if (g->parent != nullptr && g->parent->submenu) g->parent->submenu->removeAction(g->action);
       g->action->deleteLater();
+      if (g->submenu) g->submenu->deleteLater();
     }
   }
   if (g->canvas != nullptr) {

@@ -74,6 +74,32 @@ TEST_F(WindowTest, OpensAsTheCurrentGraphicsWithACompatibilityContext) {
   EXPECT_EQ(CurrentGraphics(), nullptr);
 }
 
+TEST_F(WindowTest, FullScreenTakesTheModeAndIgnoresShapes) {
+  window_.reset();
+  const DisplayMode desktop = DesktopMode();
+  GraphicsSettings s;
+  s.width = desktop.width;
+  s.height = desktop.height;
+  s.fullscreen = true;
+  auto full = GraphicsWindow::Open(s);
+  ASSERT_NE(full, nullptr) << LastGraphicsError();
+  EXPECT_TRUE(full->Fullscreen());
+  full->SetShape(10, 10, 100, 100);
+  EXPECT_EQ(GraphicsWidth(), desktop.width);
+  EXPECT_EQ(GraphicsHeight(), desktop.height);
+}
+
+TEST_F(WindowTest, WindowedShapeAndRefusedSizes) {
+  window_->SetShape(kCentred, kCentred, 400, 300);
+  EXPECT_EQ(GraphicsWidth(), 400);
+  EXPECT_EQ(GraphicsHeight(), 300);
+  GraphicsSettings bad;
+  bad.width = 0;
+  EXPECT_EQ(GraphicsWindow::Open(bad), nullptr);
+  EXPECT_FALSE(LastGraphicsError().empty());
+  EXPECT_EQ(CurrentGraphics(), window_.get()) << "a failed open leaves the current graphics";
+}
+
 TEST_F(WindowTest, DisplayModesAndDesktop) {
   const std::vector<DisplayMode> modes = GraphicsModes();
   ASSERT_FALSE(modes.empty());

@@ -131,6 +131,10 @@ TEST_F(GadgetTest, MenuItemCarriesItsTag) {
   EXPECT_EQ(menus[0].data, 1);
   EXPECT_EQ(menus[1].source, icons);
   EXPECT_EQ(menus[1].data, 9);
+  FreeGadget(exitItem);
+  PollSystem();
+  EXPECT_EQ(MenuAction(win, "Exit"), nullptr);
+  EXPECT_NE(MenuAction(win, "Save Screenshot"), nullptr);
   // The client area keeps its size below the menu bar and above the status bar.
   EXPECT_EQ(GadgetWidth(win), 400);
   EXPECT_EQ(GadgetHeight(win), 300);
