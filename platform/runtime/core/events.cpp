@@ -91,7 +91,11 @@ Event* RunHooks(int hookId, Event* data) {
 
 void EmitEvent(Event event) {
   Event* out = RunHooks(EmitEventHook, &event);
-  if (out != nullptr) Queue().push_back(*out);
+  if (out == nullptr) return;
+  // A program that handles everything in its hooks never drains the queue; keep it bounded by
+  // letting the oldest events go.
+  if (Queue().size() >= kEventQueueLimit) Queue().pop_front();
+  Queue().push_back(*out);
 }
 
 bool PollEvent(Event& out) {

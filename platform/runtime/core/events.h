@@ -7,6 +7,7 @@
 // All of it runs on the main thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,7 +58,9 @@ Event* RunHooks(int hookId, Event* data);
 void EmitEvent(Event event);
 
 // The queue. PollEvent polls the system first and returns false when nothing is queued;
-// WaitEvent blocks (polling the system) until an event is queued.
+// WaitEvent blocks (polling the system) until an event is queued. The queue holds at most
+// kEventQueueLimit events: when it is full, the oldest event is dropped for a new one.
+inline constexpr size_t kEventQueueLimit = 4096;
 bool PollEvent(Event& out);
 Event WaitEvent();
 void FlushEvents();

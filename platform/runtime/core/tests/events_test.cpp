@@ -85,6 +85,21 @@ TEST_F(HookChain, LaterHooksSeeTheReplacedEventAndNullStopsQueueing) {
   EXPECT_FALSE(rt::PollEvent(out));
 }
 
+TEST_F(HookChain, TheQueueKeepsTheNewestEventsWhenFull) {
+  for (size_t i = 0; i < rt::kEventQueueLimit + 10; ++i) {
+    rt::Event ev;
+    ev.data = static_cast<int>(i);
+    rt::EmitEvent(ev);
+  }
+  rt::Event out;
+  ASSERT_TRUE(rt::PollEvent(out));
+  EXPECT_EQ(out.data, 10);
+  size_t left = 1;
+  while (rt::PollEvent(out)) ++left;
+  EXPECT_EQ(left, rt::kEventQueueLimit);
+  EXPECT_EQ(out.data, static_cast<int>(rt::kEventQueueLimit + 9));
+}
+
 TEST_F(HookChain, RemovalMatchesFunctionAndContext) {
   static const char* x = "x";
   static const char* y = "y";
