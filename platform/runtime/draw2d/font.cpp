@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
+#include "runtime/core/files.h"
 #include "runtime/draw2d/backend.h"
 
 namespace rt {
@@ -165,11 +164,9 @@ FontRef LoadImageFont(std::vector<uint8_t> bytes, int size, int style) {
 }
 
 FontRef LoadImageFont(const std::string& path, int size, int style) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return nullptr;
-  return LoadImageFont(std::move(bytes), size, style);
+  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+  if (!bytes) return nullptr;
+  return LoadImageFont(std::move(*bytes), size, style);
 }
 
 char32_t NextCodePoint(std::string_view text, size_t& pos) {

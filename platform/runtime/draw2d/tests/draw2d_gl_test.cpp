@@ -220,6 +220,33 @@ TEST_F(Draw2DPixels, TextLiesWithinItsMeasuredBox) {
   EXPECT_FALSE(Lit(2 * width + 2, 10));
 }
 
+TEST_F(Draw2DPixels, GlyphsFromLaterAtlasPagesAreDrawn) {
+  rt::FontRef font = rt::LoadImageFont(kTtf, 64, 0);
+  ASSERT_NE(font, nullptr);
+  for (char32_t c = 33; c < 233; ++c) font->GetGlyph(c);  // fill more than one page
+  ASSERT_GT(font->Pages().size(), 1u);
+  const rt::Glyph& late = *font->GetGlyph(0xE8);  // a glyph placed on a later page
+  ASSERT_GT(late.page, 0);
+  rt::SetImageFont(font);
+  rt::SetBlend(rt::BLEND_ALPHA);
+  rt::DrawText("\xc3\xa8", 10, 10);
+  // One-bit glyphs drawn unscaled at whole pixels show their bitmap exactly.
+  const rt::AtlasPage& page = font->Pages()[static_cast<size_t>(late.page)];
+  const int left = 10 + late.bearingX, top = 10 + font->Ascent() - late.bearingY;
+  const rt::Pixmap shot = rt::ReadBackBuffer(left, top, late.width, late.height);
+  int mismatches = 0, lit = 0;
+  for (int y = 0; y < late.height; ++y) {
+    for (int x = 0; x < late.width; ++x) {
+      const bool covered = page.coverage[static_cast<size_t>(late.atlasY + y) * static_cast<size_t>(page.width) +
+                                         static_cast<size_t>(late.atlasX + x)] != 0;
+      lit += covered;
+      mismatches += covered != ((shot.ReadPixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu);
+    }
+  }
+  EXPECT_GT(lit, 50);
+  EXPECT_EQ(mismatches, 0);
+}
+
 TEST_F(Draw2DPixels, OriginMovesAndViewportClips) {
   rt::SetOrigin(50, 40);
   rt::DrawRect(0, 0, 4, 4);
