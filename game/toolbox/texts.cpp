@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 #include "game/toolbox/maths.h"
@@ -33,6 +34,17 @@ std::string PadZeros(std::string digits, int width) {
     digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
   }
   return digits;
+}
+
+// Truncates toward zero; NaN gives 0 and values beyond the 64-bit range give its nearest end.
+int64_t Trunc64(double x) {
+  if (std::isnan(x))
+    return 0;
+  if (x >= 9223372036854775807.0)
+    return std::numeric_limits<int64_t>::max();
+  if (x <= -9223372036854775808.0)
+    return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(x);
 }
 
 std::string Mid(std::string_view text, size_t start, size_t count) {
@@ -76,9 +88,10 @@ std::string FormatNumber2(double x, int decimals, int group) {
 }
 
 std::string FloatToFixed(float x, int n) {
-  const int whole = SaturatingTrunc(std::floor(double{x}));
+  // 64-bit parts: whole numbers beyond the int range and up to 18 decimals stay exact.
+  const int64_t whole = Trunc64(std::floor(double{x}));
   const float rest = x - static_cast<float>(whole);
-  const int fraction = SaturatingTrunc(double{rest} * std::pow(10.0, static_cast<double>(n)));
+  const int64_t fraction = Trunc64(double{rest} * std::pow(10.0, static_cast<double>(n)));
   return rt::IntToString(whole) + "." + PadZeros(rt::IntToString(fraction), n);
 }
 

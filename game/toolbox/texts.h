@@ -14,7 +14,8 @@ namespace game {
 // when group != 0, and "x10^" + exponent for values written with one: 1.234,56 or 1,00x10^20.
 std::string FormatNumber(double x, int decimals, int group);
 std::string FormatNumber2(double x, int decimals, int group);
-// floor(x) + "." + the first n decimals, truncated and padded with zeros ("0" when n = 0).
+// floor(x) + "." + the first n decimals, truncated and padded with zeros ("0" when n = 0);
+// exact for up to 18 decimals. For negative x the parts are floor(x) and x - floor(x).
 std::string FloatToFixed(float x, int n);
 // The local date and time as "YYYY-MM-DD hh.mm.ss".
 std::string DateTimeString();

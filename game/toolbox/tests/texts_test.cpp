@@ -61,6 +61,9 @@ TEST(ToolboxTexts, FloatToFixed) {
       {12.5f, 3, "12.500"},
       {0.0f, 1, "0.0"},
       {7.0f, 4, "7.0000"},
+      {1.5f, 12, "1.500000000000"},  // more decimals than an int holds
+      {3e9f, 1, "3000000000.0"},     // a whole part beyond the int range
+      {-3.75f, 2, "-4.25"},          // floor and the rest above it
   };
   for (const auto& c : cases)
     EXPECT_EQ(FloatToFixed(c.x, c.n), c.expected) << c.x << " " << c.n;
