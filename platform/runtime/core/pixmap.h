@@ -1,6 +1,8 @@
 // Pixmaps: 32-bit ARGB pixel buffers (alpha in bits 24-31, red 16-23, green 8-15, blue 0-7),
-// rows top to bottom, with the image loaders (PNG, then stb_image, then libjpeg, then our own
-// TGA reader) and the PNG and JPEG writers.
+// rows top to bottom, with the image loaders (PNG, then stb_image for the other formats it
+// reads except TGA, then libjpeg, then our own TGA reader) and the PNG and JPEG writers.
+// Loaded samples are taken as stored (no gamma change); images over 32768 pixels a side or
+// 2^26 pixels are refused.
 #pragma once
 
 #include <cstddef>

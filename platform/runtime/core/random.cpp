@@ -1,5 +1,6 @@
 #include "runtime/core/random.h"
 
+#include <cmath>
 #include <random>
 
 namespace rt {
@@ -42,7 +43,10 @@ double Rnd(double low, double high) {
   const uint64_t a = Next() >> 5;
   const uint64_t b = Next() >> 6;
   const double unit = (static_cast<double>(a) * 67108864.0 + static_cast<double>(b)) / 9007199254740992.0;
-  return low + (high - low) * unit;
+  const double value = low + (high - low) * unit;
+  // Rounding can land on high itself; the range stays open at that end.
+  if (value == high && high != low) return std::nextafter(high, low);
+  return value;
 }
 
 }  // namespace rt
