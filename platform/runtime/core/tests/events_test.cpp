@@ -1,6 +1,7 @@
 // The emit-event hook chain, the queue and the timers driven by a fake clock.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -194,7 +195,7 @@ TEST(TimerPeriod, IsTruncatedMillisecondsAndAtLeastOne) {
     int64_t period;
   };
   for (const Case& c : {Case{60.0, 16}, Case{1000.0, 1}, Case{1.0, 1000}, Case{200.0, 5}, Case{3.0, 333},
-                        Case{5000.0, 1}, Case{1e300 * 1e10, 1}}) {
+                        Case{5000.0, 1}, Case{std::numeric_limits<double>::infinity(), 1}}) {
     EXPECT_EQ(rt::TimerPeriodForHertz(c.hz), c.period) << c.hz;
   }
   EXPECT_EQ(rt::TimerPeriodForHertz(0.0), INT64_MAX);

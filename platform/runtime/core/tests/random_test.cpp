@@ -38,9 +38,15 @@ TEST(Random, RandStaysInsideBothBoundsAndReachesThem) {
     }
     EXPECT_EQ(seen.size(), static_cast<size_t>(hi - lo + 1)) << r.a << ".." << r.b;
   }
-  // The full 32-bit range neither overflows nor gets stuck.
-  const int full = rt::Rand(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  (void)full;
+  // The full 32-bit range neither overflows nor gets stuck, and reaches both signs.
+  bool negative = false;
+  bool positive = false;
+  for (int i = 0; i < 64; ++i) {
+    const int v = rt::Rand(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    negative = negative || v < 0;
+    positive = positive || v > 0;
+  }
+  EXPECT_TRUE(negative && positive);
 }
 
 TEST(Random, RndIsUniformInItsRange) {
