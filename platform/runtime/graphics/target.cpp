@@ -2,6 +2,7 @@
 #include "runtime/graphics/target.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/clock.h"
@@ -11,6 +12,8 @@ namespace rt {
 namespace {
 GraphicsTarget* g_current = nullptr;
 std::vector<std::function<void()>> g_beforeFlip;
+std::vector<std::pair<int, std::function<void(GraphicsTarget*)>>> g_listeners;
+int g_nextListener = 1;
 }  // namespace
 
 void SetGraphics(GraphicsTarget* target) {
@@ -21,7 +24,26 @@ void SetGraphics(GraphicsTarget* target) {
 GraphicsTarget* CurrentGraphics() { return g_current; }
 
 void ReleaseGraphics(GraphicsTarget* target) {
+  if (target == nullptr) return;
+  if (!g_listeners.empty()) {
+    target->MakeCurrent();
+    const auto listeners = g_listeners;  // a listener may remove itself
+    for (const auto& entry : listeners) entry.second(target);
+    if (g_current != nullptr && g_current != target) g_current->MakeCurrent();
+  }
   if (g_current == target) g_current = nullptr;
+}
+
+int AddTargetReleaseListener(std::function<void(GraphicsTarget*)> listener) {
+  if (!listener) return 0;
+  g_listeners.emplace_back(g_nextListener, std::move(listener));
+  return g_nextListener++;
+}
+
+void RemoveTargetReleaseListener(int id) {
+  g_listeners.erase(std::remove_if(g_listeners.begin(), g_listeners.end(),
+                                   [id](const auto& entry) { return entry.first == id; }),
+                    g_listeners.end());
 }
 
 int GraphicsWidth() { return g_current ? g_current->TargetWidth() : 0; }

@@ -27,8 +27,12 @@ class GraphicsTarget {
 // Selects target (nullptr for none) and makes its context current.
 void SetGraphics(GraphicsTarget* target);
 GraphicsTarget* CurrentGraphics();
-// A target that goes away calls this, so that it is no longer current.
+// A target that goes away calls this while its context still exists: the release listeners run
+// with its context current (a layer that keeps GL resources per target drops them there), then
+// it is no longer current.
 void ReleaseGraphics(GraphicsTarget* target);
+int AddTargetReleaseListener(std::function<void(GraphicsTarget*)> listener);
+void RemoveTargetReleaseListener(int id);
 
 // Size of the current target in pixels; 0 without one.
 int GraphicsWidth();

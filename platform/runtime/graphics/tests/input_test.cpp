@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/core/clock.h"
 #include "runtime/core/events.h"
 #include "runtime/core/keys.h"
@@ -132,6 +135,60 @@ TEST(FramePacerTest, WaitsTheRestOfThePeriod) {
     SetClockSource(nullptr);
     EXPECT_EQ(pacer.WaitTime(c.now), c.wait) << c.hz << " " << c.now;
   }
+}
+
+}  // namespace
+}  // namespace rt
+
+namespace rt {
+namespace {
+
+class CountingTarget : public GraphicsTarget {
+ public:
+  void MakeCurrent() override { ++madeCurrent; }
+  void Present(int sync) override { presented.push_back(sync); }
+  int TargetWidth() const override { return 8; }
+  int TargetHeight() const override { return 4; }
+  int madeCurrent = 0;
+  std::vector<int> presented;
+};
+
+TEST(TargetTest, ReleaseRunsListenersInTheGoingTargetsContext) {
+  CountingTarget going, staying;
+  SetGraphics(&staying);
+  std::vector<GraphicsTarget*> released;
+  const int id = AddTargetReleaseListener([&](GraphicsTarget* t) {
+    released.push_back(t);
+    EXPECT_EQ(going.madeCurrent, 1) << "the going target's context is current";
+  });
+  ReleaseGraphics(&going);
+  EXPECT_EQ(released, std::vector<GraphicsTarget*>{&going});
+  EXPECT_EQ(CurrentGraphics(), &staying);
+  EXPECT_EQ(staying.madeCurrent, 2) << "the current target gets its context back";
+
+  ReleaseGraphics(&staying);
+  EXPECT_EQ(CurrentGraphics(), nullptr);
+  RemoveTargetReleaseListener(id);
+  ReleaseGraphics(&going);
+  EXPECT_EQ(released.size(), 2u);
+}
+
+TEST(TargetTest, FlipPresentsTheCurrentTargetAfterTheQueuedCalls) {
+  CountingTarget target;
+  Flip(1);  // no target: nothing to show, and nothing breaks
+  SetGraphics(&target);
+  EXPECT_EQ(GraphicsWidth(), 8);
+  std::vector<std::string> order;
+  CallBeforeFlip([&] {
+    order.push_back("grab");
+    EXPECT_TRUE(target.presented.empty());
+  });
+  Flip(1);
+  Flip(0);
+  EXPECT_EQ(order, std::vector<std::string>{"grab"});
+  EXPECT_EQ(target.presented, (std::vector<int>{1, 0}));
+  SetGraphics(nullptr);
+  EXPECT_EQ(GraphicsWidth(), 0);
 }
 
 }  // namespace
