@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 
 #include "gadget_fixture.h"
 #include "runtime/core/clock.h"
+#include "runtime/core/keys.h"
 #include "runtime/graphics/input.h"
 #include "runtime/graphics/readback.h"
 
@@ -110,6 +112,20 @@ TEST_F(CanvasTest, MouseEventsCarryCanvasCoordinates) {
   EXPECT_EQ(MouseX(), 35);
   EXPECT_EQ(MouseY(), 41);
   EXPECT_TRUE(MouseDown(2));
+}
+
+TEST_F(CanvasTest, KeysOnTheCanvasCarryVirtualKeyNumbers) {
+  QWidget* w = GadgetWidget(canvas_);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+  QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  for (QKeyEvent* e : {&press, &repeatRelease, &repeat, &release}) QApplication::sendEvent(w, e);
+  const auto downs = Events(EVENT_KEYDOWN);
+  ASSERT_EQ(downs.size(), 2u) << "a held key repeats its KeyDown";
+  EXPECT_EQ(downs[0].data, KEY_ESCAPE);
+  EXPECT_EQ(downs[0].source, canvas_);
+  EXPECT_EQ(Events(EVENT_KEYUP).size(), 1u) << "repeats release nothing";
 }
 
 }  // namespace

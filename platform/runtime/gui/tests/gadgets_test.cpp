@@ -11,9 +11,11 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "gadget_fixture.h"
+#include "runtime/core/clock.h"
 #include "runtime/core/events.h"
 #include "runtime/gui/gui.h"
 
@@ -64,6 +66,18 @@ TEST_F(GadgetTest, ButtonClickIsAGadgetActionOfTheButton) {
   EXPECT_EQ(actions[0].data, 0);
   EXPECT_EQ(actions[1].source, cancel);
   EXPECT_EQ(GadgetText(panel), "Settings");
+}
+
+TEST_F(GadgetTest, WaitEventBlocksUntilQtDeliversAnAction) {
+  Gadget* win = Own(CreateWindow("waiting", 10, 10, 200, 100));
+  Gadget* button = CreateButton("Later", 10, 10, 100, 24, win);
+  FlushEvents();
+  QTimer::singleShot(30, [button] { Click(button); });
+  const int64_t start = Millisecs();
+  const Event ev = WaitEvent();
+  EXPECT_EQ(ev.id, EVENT_GADGETACTION);
+  EXPECT_EQ(ev.source, button);
+  EXPECT_GE(Millisecs() - start, 25);
 }
 
 TEST_F(GadgetTest, RadioButtonsOfOnePanelExcludeEachOther) {
