@@ -8,26 +8,12 @@
 #include <optional>
 
 #include "game/toolbox/maths.h"
+#include "game/toolbox/textbox.h"
 #include "runtime/core/files.h"
 #include "runtime/core/text.h"
 
 namespace game {
 namespace {
-
-// "." in front of every third character from the right, never in front of the first character
-// and never directly after a leading minus.
-std::string GroupWithDots(const std::string& digits) {
-  const size_t lead = !digits.empty() && digits[0] == '-' ? 1 : 0;
-  std::string out;
-  const size_t count = digits.size() - lead;
-  out.append(digits, 0, lead);
-  for (size_t i = 0; i < count; ++i) {
-    if (i > 0 && (count - i) % 3 == 0)
-      out += '.';
-    out += digits[lead + i];
-  }
-  return out;
-}
 
 std::string PadZeros(std::string digits, int width) {
   if (width > 0 && digits.size() < static_cast<size_t>(width)) {
@@ -73,7 +59,7 @@ std::string FormatNumber(double x, int decimals, int group) {
     fraction = s.substr(point + 1, take);
   }
   if (group != 0)
-    integer = GroupWithDots(integer);
+    integer = GroupThousandsDot(integer);
   if (exponent != 0) {
     const std::string power = "x10^" + std::to_string(exponent);
     if (!fraction.empty())
