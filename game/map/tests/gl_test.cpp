@@ -10,6 +10,9 @@
 #include "runtime/graphics/readback.h"
 #include "runtime/graphics/window.h"
 
+// The system's D-Bus library, loaded with the display, keeps a buffer to the end of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace game {
 namespace {
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,10 +71,20 @@ class MapFixture : public ::testing::Test {
     std::vector<std::string> lines;
     size_t pos = 0;
     for (size_t end; (end = all.find("\r\n", pos)) != std::string::npos; pos = end + 2) {
-      lines.push_back(std::regex_replace(all.substr(pos, end - pos), std::regex(" in -?[0-9]+ms$"), " in #ms"));
+      lines.push_back(WithoutTime(all.substr(pos, end - pos)));
     }
     if (!lines.empty()) lines.erase(lines.begin());  // the title
     return lines;
+  }
+
+  // A timed line "... in 12ms" becomes "... in #ms".
+  static std::string WithoutTime(std::string line) {
+    if (!line.ends_with("ms")) return line;
+    const size_t in = line.rfind(" in ");
+    if (in == std::string::npos) return line;
+    const std::string number = line.substr(in + 4, line.size() - in - 6);
+    if (number.empty() || number.find_first_not_of("-0123456789") != std::string::npos) return line;
+    return line.substr(0, in) + " in #ms";
   }
 
   // The log lines from the first one equal to marker on (empty when it is not there).
