@@ -32,7 +32,9 @@ DrawBackend* Backend() {
   GraphicsTarget* target = CurrentGraphics();
   if (target == nullptr) return nullptr;
   std::shared_ptr<GLBackend>& backend = layer.glBackends[target];
-  if (!backend) backend = std::make_shared<GLBackend>(*target);
+  // A target whose context was made anew (or a new target at a freed one's address) starts
+  // with fresh textures; the old ones went with their context.
+  if (!backend || !backend->MadeInCurrentContext()) backend = std::make_shared<GLBackend>(*target);
   return backend.get();
 }
 

@@ -26,7 +26,7 @@ void SetDrawBackend(std::shared_ptr<DrawBackend> backend);
 // The backend the calls go to now, or nullptr.
 DrawBackend* CurrentDrawBackend();
 // Drops the GL resources kept for target; a target calls it while its context is still current,
-// before it goes away.
+// before it goes away. (A target whose GL context was made anew gets fresh resources by itself.)
 void ReleaseDrawResources(GraphicsTarget* target);
 // Colour white, alpha 1, solid blend, scale 1, origin 0, the viewport the whole target, clear
 // colour black, no font.

@@ -1,6 +1,7 @@
 #include "runtime/draw2d/gl_backend.h"
 
 #include <GL/glew.h>
+#include <GL/glx.h>
 
 #include <algorithm>
 
@@ -162,7 +163,14 @@ void SetFilter(bool smooth) {
 
 }  // namespace
 
-GLBackend::GLBackend(GraphicsTarget& target) : target_(target) { AddResourceListener(this); }
+GLBackend::GLBackend(GraphicsTarget& target) : target_(target), context_(glXGetCurrentContext()) {
+  AddResourceListener(this);
+}
+
+bool GLBackend::MadeInCurrentContext() const {
+  const void* current = glXGetCurrentContext();
+  return context_ == nullptr || current == nullptr || current == context_;
+}
 
 // The textures die with the target's context; ReleaseResources frees them earlier.
 GLBackend::~GLBackend() { RemoveResourceListener(this); }

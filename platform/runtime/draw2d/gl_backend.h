@@ -35,6 +35,9 @@ class GLBackend final : public DrawBackend, public ResourceListener {
 
   // Frees every texture; the target's context must be current.
   void ReleaseResources();
+  // Whether the context current now is the one this backend was made in (when that can be
+  // told: a context the backend cannot identify counts as its own).
+  bool MadeInCurrentContext() const;
 
   void ImageGone(uint64_t imageId) override { goneImages_.push_back(imageId); }
   void FontGone(uint64_t fontId) override { goneFonts_.push_back(fontId); }
@@ -49,6 +52,7 @@ class GLBackend final : public DrawBackend, public ResourceListener {
   unsigned GlyphPageTexture(ImageFont& font, int page);
 
   GraphicsTarget& target_;
+  const void* context_;  // the GL context the textures belong to, nullptr when unknown
   std::map<uint64_t, Texture> images_;
   std::map<std::pair<uint64_t, int>, Texture> glyphPages_;
   std::vector<uint64_t> goneImages_;

@@ -282,6 +282,23 @@ TEST_F(Draw2DPixels, GrabImageCopiesTheBackBuffer) {
   EXPECT_FALSE(Lit(100, 100));
 }
 
+TEST_F(Draw2DPixels, ANewContextOfTheTargetGetsItsOwnTextures) {
+  rt::ImageRef image = rt::LoadImage(rt::Pixmap(4, 4, 0xFFFF00FFu));
+  rt::DrawImage(image, 0, 0);  // the texture is made in the first context
+  SDL_GLContext second = SDL_GL_CreateContext(window->Window());
+  ASSERT_NE(second, nullptr);
+  SDL_GL_MakeCurrent(window->Window(), second);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  rt::DrawImage(image, 10, 10);
+  EXPECT_PIXEL(12, 12, (Rgb{255, 0, 255}));
+  rt::ReleaseDrawResources(window);
+  SDL_GL_MakeCurrent(window->Window(), window->Context());
+  SDL_GL_DeleteContext(second);
+  rt::DrawImage(image, 20, 20);  // and back in the first one
+  EXPECT_PIXEL(22, 22, (Rgb{255, 0, 255}));
+}
+
 TEST_F(Draw2DPixels, GLStateIsLeftAsFound) {
   // A state as the 3D engine might leave it.
   glEnable(GL_DEPTH_TEST);

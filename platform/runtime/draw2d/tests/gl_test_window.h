@@ -39,6 +39,8 @@ class GLTestWindow final : public GraphicsTarget {
   GLTestWindow& operator=(const GLTestWindow&) = delete;
 
   bool Ready() const { return context_ != nullptr; }
+  SDL_Window* Window() const { return window_; }
+  SDL_GLContext Context() const { return context_; }
   void MakeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
   void Present(int) override { SDL_GL_SwapWindow(window_); }
   int TargetWidth() const override { return width_; }
