@@ -13,12 +13,7 @@ namespace {
 // Character-animation bones: names of 4 or more characters that start with "Bip".
 bool IsBone(const std::string& name) { return name.size() >= 4 && name.compare(0, 3, "Bip") == 0; }
 
-FormatResult LoadFailed(std::vector<std::string> lines) {
-  for (const std::string& line : lines) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-  }
-  return {kLoadError, std::move(lines)};
-}
+FormatResult LoadFailed(std::vector<std::string> lines) { return {kLoadError, std::move(lines)}; }
 
 std::unique_ptr<ModelObject> MakeObject(const Mesh3ds& mesh) {
   auto object = std::make_unique<ModelObject>();
@@ -52,10 +47,13 @@ std::unique_ptr<ModelObject> MakeObject(const Mesh3ds& mesh) {
 
 FormatResult Load3ds(const std::string& path, ModelStore& store) {
   const auto bytes = ReadFileBytes(path);
-  if (!bytes) {
-    return LoadFailed({"ERR_NO_SUCH_FILE: The filename passed as an argument for reading does not exist"});
+  FormatResult result =
+      bytes ? Read3ds(*bytes, store)
+            : LoadFailed({"ERR_NO_SUCH_FILE: The filename passed as an argument for reading does not exist"});
+  for (const std::string& line : result.details) {
+    std::fprintf(stderr, "%s\n", line.c_str());
   }
-  return Read3ds(*bytes, store);
+  return result;
 }
 
 FormatResult Read3ds(std::span<const std::uint8_t> bytes, ModelStore& store) {

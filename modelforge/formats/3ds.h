@@ -17,7 +17,8 @@ inline constexpr const char* kNotMesh3ds = "This is not a mesh storage 3DS!";
 // Appends the meshes to m_transferObjects and, when any was added, "From 3DS" once to
 // m_transferFrameNames. Errors: kNotMesh3ds when the root chunk is not a mesh file;
 // kLoadError when the file cannot be read or a chunk breaks its bounds, with the reader's
-// error lines in `details` (also printed to the standard error stream); nothing is added.
+// error lines in `details`, which Load3ds also prints to the standard error stream; nothing
+// is added.
 FormatResult Load3ds(const std::string& path, ModelStore& store);
 FormatResult Read3ds(std::span<const std::uint8_t> bytes, ModelStore& store);
 

@@ -160,7 +160,9 @@ FormatResult ReadMd3(std::span<const std::uint8_t> bytes, ModelStore& store) {
   in.I32();  // ofsEnd
   if (in.failed() || numSurfaces < 0 || !in.Fits(ofsFrames, numFrames, kFrameSize) ||
       numTags < 0 ||
-      !in.Fits(ofsTags, static_cast<std::int64_t>(numFrames) * numTags, kTagSize)) {
+      !in.Fits(ofsTags, static_cast<std::int64_t>(numFrames) * numTags, kTagSize) ||
+      // Tags of a file without frames take no bytes; one frame's records bound them.
+      (numFrames == 0 && !in.Fits(ofsTags, numTags, kTagSize))) {
     return NotMd3();
   }
 

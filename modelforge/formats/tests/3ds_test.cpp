@@ -186,10 +186,8 @@ TEST(Reader3ds, EveryTruncationIsRefusedAndAddsNothing) {
   const auto whole = Serialize(MeshFile({NamedMesh(Square("A")), NamedMesh(Square("B"))}));
   for (std::size_t size = 0; size < whole.size(); ++size) {
     ModelStore store;
-    testing::internal::CaptureStderr();
     const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
     EXPECT_FALSE(Read3ds(cut, store).ok()) << size;
-    testing::internal::GetCapturedStderr();
     EXPECT_TRUE(store.m_transferObjects.empty()) << size;
   }
 }

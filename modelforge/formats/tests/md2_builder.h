@@ -1,5 +1,6 @@
-// Builds MD2 files for tests: header, skins, texture coordinates, triangles, then packed
-// frames. Every header field can be overridden to make broken files.
+// Builds MD2 files for tests: header, skins, texture coordinates, triangles, packed frames,
+// then one empty GL command list (the reader ignores it; other readers expect something after
+// the frames). Every header field can be overridden to make broken files.
 #pragma once
 
 #include <array>
@@ -41,7 +42,8 @@ inline std::vector<std::uint8_t> BuildMd2(const Md2File& f) {
   const std::int32_t ofsTriangles = ofsTexCoords + 4 * static_cast<std::int32_t>(f.texCoords.size());
   const std::int32_t ofsFrames = ofsTriangles + 12 * static_cast<std::int32_t>(f.triangles.size());
   const std::int32_t frameSize = 40 + 4 * vertices;
-  const std::int32_t end = ofsFrames + frameSize * static_cast<std::int32_t>(f.frames.size());
+  const std::int32_t ofsGl = ofsFrames + frameSize * static_cast<std::int32_t>(f.frames.size());
+  const std::int32_t end = ofsGl + 4;
   LeBytes out;
   out.Field(f.ident, 4);
   out.I32(8);
@@ -52,13 +54,13 @@ inline std::vector<std::uint8_t> BuildMd2(const Md2File& f) {
   out.I32(f.numVertices.value_or(vertices));
   out.I32(f.numTexCoords.value_or(static_cast<std::int32_t>(f.texCoords.size())));
   out.I32(f.numTriangles.value_or(static_cast<std::int32_t>(f.triangles.size())));
-  out.I32(0);
+  out.I32(1);
   out.I32(f.numFrames.value_or(static_cast<std::int32_t>(f.frames.size())));
   out.I32(f.ofsSkins.value_or(ofsSkins));
   out.I32(f.ofsTexCoords.value_or(ofsTexCoords));
   out.I32(f.ofsTriangles.value_or(ofsTriangles));
   out.I32(f.ofsFrames.value_or(ofsFrames));
-  out.I32(end);
+  out.I32(ofsGl);
   out.I32(end);
   for (const std::string& skin : f.skins) {
     out.Field(skin, 64);
@@ -89,6 +91,7 @@ inline std::vector<std::uint8_t> BuildMd2(const Md2File& f) {
       }
     }
   }
+  out.I32(0);  // the end of the GL command list
   return out.bytes;
 }
 

@@ -227,6 +227,11 @@ TEST(Md3Reader, RefusesBrokenFiles) {
       {"negative tag count", [](Md3File& f) { f.numTags = -1; }},
       {"negative surface count", [](Md3File& f) { f.numSurfaces = -1; }},
       {"frames times tags far beyond the file", [](Md3File& f) { f.numFrames = f.numTags = 100000; }},
+      {"tags of no frames beyond the file",
+       [](Md3File& f) {
+         f.numFrames = 0;
+         f.numTags = 0x3f010000;
+       }},
       {"frames beyond the file", [](Md3File& f) { f.ofsFrames = 1 << 30; }},
       {"negative tag offset", [](Md3File& f) { f.ofsTags = -112; }},
       {"surfaces beyond the file", [](Md3File& f) { f.ofsSurfaces = 1 << 30; }},
