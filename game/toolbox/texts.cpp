@@ -15,13 +15,6 @@
 namespace game {
 namespace {
 
-std::string PadZeros(std::string digits, int width) {
-  if (width > 0 && digits.size() < static_cast<size_t>(width)) {
-    digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
-  }
-  return digits;
-}
-
 // Truncates toward zero; NaN gives 0 and values beyond the 64-bit range give its nearest end.
 int64_t Trunc64(double x) {
   if (std::isnan(x))
@@ -78,7 +71,7 @@ std::string FloatToFixed(float x, int n) {
   const int64_t whole = Trunc64(std::floor(double{x}));
   const float rest = x - static_cast<float>(whole);
   const int64_t fraction = Trunc64(double{rest} * std::pow(10.0, static_cast<double>(n)));
-  return rt::IntToString(whole) + "." + PadZeros(rt::IntToString(fraction), n);
+  return rt::IntToString(whole) + "." + PadLeft(rt::IntToString(fraction), n, "0");
 }
 
 std::string DateTimeString(std::string_view date, std::string_view time) {
