@@ -3,6 +3,8 @@
 // (brush), VRTS (flags, texture coordinate sets and their sizes, vertices), TRIS (brush and
 // triangles). Animation chunks (ANIM, BONE, KEYS) are passed over. Every chunk length, count and
 // index is checked against its enclosing chunk; a file that breaks a rule yields nothing.
+// The file's axes are the engine's (Y up, left-handed); a node's rotation quaternion (w, x, y, z)
+// becomes that quaternion's rotation matrix; vertex and brush colours on 0-1 become 0-255.
 #pragma once
 
 #include <cstddef>

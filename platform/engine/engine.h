@@ -181,8 +181,10 @@ void LightConeAngles(Entity light, float inner_angle, float outer_angle);
 Entity CreateMesh(Entity parent = {});
 Entity CreateSphere(int segments = 8, Entity parent = {});  // radius 1
 Entity CreateCone(int segments = 8, bool solid = true, Entity parent = {});  // height 2, radius 1
-// Loads a B3D model: its node tree becomes entities (meshes and pivots) under one root; null
-// when the file cannot be read or is not a valid B3D file.
+// Loads a B3D model: its node tree becomes entities (meshes and pivots) under one root (a pivot
+// when the file has several top nodes); one surface per triangle list; textures named in the
+// file are looked up in the model's folder and freed with the model's last copy. Null when the
+// file cannot be read or is not a valid B3D file.
 Entity LoadAnimMesh(const std::string& path, Entity parent = {});
 
 int CountSurfaces(Entity mesh);
@@ -269,15 +271,17 @@ void PositionTexture(Texture texture, float u, float v);
 void BufferToTex(Texture texture, const uint32_t* argb_pixels, int frame = 0);
 // The pixels of a frame (width x height ARGB, rows top to bottom); null when there is none.
 const uint32_t* TexturePixels(Texture texture, int frame = 0);
-// Copies the top-left texture-sized part of the back buffer into a frame of the texture
-// (clamped to the back buffer; with the null renderer nothing is copied).
+// Copies the top-left texture-sized part of the back buffer into a frame of the texture, rows
+// top to bottom like a loaded image (clamped to the back buffer; TexturePixels shows the copy;
+// with the null renderer nothing is copied).
 void BackBufferToTex(Texture texture, int frame = 0);
 
 // ---- Sprites -------------------------------------------------------------------------------
 
 // A sprite is a mesh with one quad surface (-1..1 in x and y) that faces the camera.
 Entity CreateSprite(Entity parent = {});
-// CreateSprite with a texture loaded from the file; null when the texture cannot be loaded.
+// CreateSprite with a texture loaded from the file, freed with the sprite (and its last copy);
+// null when the texture cannot be loaded.
 Entity LoadSprite(const std::string& path, int flags = 1, Entity parent = {});
 void ScaleSprite(Entity sprite, float x_scale, float y_scale);  // half extents
 void RotateSprite(Entity sprite, float angle);                 // about the view axis

@@ -66,6 +66,27 @@ glm::vec3 MatrixAngles(const glm::mat3& m) {
   return glm::vec3(pitch, yaw, roll) * kDegrees;
 }
 
+glm::mat4 SafeInverse(const glm::mat4& m) {
+  if (std::fabs(glm::determinant(m)) > 1e-12f) return glm::inverse(m);
+  // Replace each collapsed axis by a unit axis, invert, then drop that axis from the result.
+  glm::mat4 fixed = m;
+  bool collapsed[3] = {};
+  for (int i = 0; i < 3; ++i) collapsed[i] = glm::length(glm::vec3(m[i])) < 1e-6f;
+  for (int i = 0; i < 3; ++i) {
+    if (!collapsed[i]) continue;
+    const glm::vec3 a(fixed[(i + 1) % 3]), b(fixed[(i + 2) % 3]);
+    glm::vec3 axis = glm::cross(a, b);
+    if (glm::length(axis) < 1e-6f) axis = glm::vec3(i == 0, i == 1, i == 2);
+    fixed[i] = glm::vec4(glm::normalize(axis), 0.0f);
+  }
+  glm::mat4 inverse = glm::inverse(fixed);
+  for (int i = 0; i < 3; ++i) {
+    if (!collapsed[i]) continue;
+    for (int c = 0; c < 4; ++c) inverse[c][i] = 0.0f;  // row i: the collapsed coordinate
+  }
+  return inverse;
+}
+
 glm::mat4 LocalMatrix(const EntityData& e) {
   glm::mat4 m(1.0f);
   m[0] = glm::vec4(e.rotation[0] * e.scale.x, 0.0f);
@@ -111,7 +132,7 @@ glm::vec3 ColumnLengths(const glm::mat4& m) {
 
 // Makes the entity's local transform reproduce a world matrix under its parent.
 void SetFromWorld(EntityData& e, const glm::mat4& world) {
-  const glm::mat4 local = glm::inverse(ParentWorld(e)) * world;
+  const glm::mat4 local = detail::SafeInverse(ParentWorld(e)) * world;
   e.position = glm::vec3(local[3]);
   e.rotation = Unscaled(local);
   e.scale = ColumnLengths(local);
@@ -243,7 +264,7 @@ void PositionEntity(Entity entity, float x, float y, float z, bool global) {
   EntityData* e = GetEntity(entity);
   if (e == nullptr) return;
   if (global) {
-    e->position = glm::vec3(glm::inverse(ParentWorld(*e)) * glm::vec4(x, y, z, 1.0f));
+    e->position = glm::vec3(detail::SafeInverse(ParentWorld(*e)) * glm::vec4(x, y, z, 1.0f));
   } else {
     e->position = {x, y, z};
   }
@@ -381,7 +402,7 @@ glm::mat4 SpaceMatrix(Entity entity) {
 }
 
 glm::mat4 SrcToDest(Entity src, Entity dest) {
-  return glm::inverse(SpaceMatrix(dest)) * SpaceMatrix(src);
+  return detail::SafeInverse(SpaceMatrix(dest)) * SpaceMatrix(src);
 }
 
 }  // namespace
@@ -471,7 +492,7 @@ void CameraProject(Entity camera, float x, float y, float z) {
   const EntityData* e = GetEntity(camera);
   world.projected = glm::vec3(-1000000.0f, -1000000.0f, 0.0f);
   if (e == nullptr || e->kind != detail::EntityKind::Camera) return;
-  const glm::vec3 p = glm::vec3(glm::inverse(detail::WorldMatrix(*e)) * glm::vec4(x, y, z, 1.0f));
+  const glm::vec3 p = glm::vec3(detail::SafeInverse(detail::WorldMatrix(*e)) * glm::vec4(x, y, z, 1.0f));
   // On or behind the camera plane (and a degenerate camera matrix, which gives NaN): off screen.
   if (!(p.z > 0.0f) || !std::isfinite(p.x) || !std::isfinite(p.y)) return;
   const detail::CameraData& c = e->camera;

@@ -442,6 +442,10 @@ Entity LoadSprite(const std::string& path, int flags, Entity parent) {
   if (!TextureExists(texture)) return {};
   const Entity sprite = CreateSprite(parent);
   EntityTexture(sprite, texture);
+  // The sprite owns its texture: it goes with the sprite and its last copy.
+  auto owned = std::make_shared<detail::TextureSet>();
+  owned->textures.push_back(texture);
+  GetEntity(sprite)->textures = std::move(owned);
   return sprite;
 }
 

@@ -123,7 +123,7 @@ detail::CameraPass MakePass(const EntityData& camera, const glm::mat4& camera_wo
   pass.view_width = c.view_width;
   pass.view_height = c.view_height;
   // GL's eye space looks along -Z: flip Z after the left-handed world-to-camera transform.
-  pass.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(camera_world);
+  pass.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * detail::SafeInverse(camera_world);
   const float n = c.near_distance, f = c.far_distance;
   const float aspect = c.view_height > 0 ? static_cast<float>(c.view_width) / static_cast<float>(c.view_height) : 1.0f;
   glm::mat4 p(0.0f);

@@ -243,6 +243,8 @@ Entity NewEntity(EntityKind kind, Entity parent);
 glm::mat4 LocalMatrix(const EntityData& entity);
 glm::mat4 WorldMatrix(const EntityData& entity);
 glm::mat3 EulerMatrix(float pitch, float yaw, float roll);
+// The inverse of an entity matrix; an axis scaled to zero maps to zero instead of to infinity.
+glm::mat4 SafeInverse(const glm::mat4& m);
 // Pitch, yaw and roll (degrees) of a rotation matrix without scale.
 glm::vec3 MatrixAngles(const glm::mat3& rotation);
 std::shared_ptr<MeshData> NewMeshData();

@@ -122,6 +122,24 @@ TEST_F(EntityTest, GlobalAndLocalPositionRotationScale) {
   EXPECT_NEAR(EntityScaleX(child, true), 1.0f, kTol);
 }
 
+// A parent flattened to zero thickness (the HUD's crystal disc) still places its children.
+TEST_F(EntityTest, FlatParentGivesFiniteResults) {
+  const Entity disc = CreatePivot();
+  PositionEntity(disc, 0, 1, 0);
+  ScaleEntity(disc, 0.3f, 0.33f, 0);
+  const Entity child = CreatePivot(disc);
+  PositionEntity(child, 3, 1, 5, true);
+  EXPECT_NEAR(EntityX(child), 10.0f, 1e-3f);
+  EXPECT_NEAR(EntityY(child), 0.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(EntityZ(child), 0.0f);  // the collapsed axis
+  EXPECT_NEAR(EntityX(child, true), 3.0f, 1e-3f);
+  TFormPoint(1, 2, 3, {}, disc);
+  EXPECT_TRUE(std::isfinite(TFormedX()) && std::isfinite(TFormedY()) && std::isfinite(TFormedZ()));
+  const Entity other = CreatePivot();
+  EntityParent(other, disc, true);
+  EXPECT_TRUE(std::isfinite(EntityX(other)) && std::isfinite(EntityYaw(other)));
+}
+
 TEST_F(EntityTest, ParentingKeepsWorldPlaceOnlyWithGlobal) {
   const Entity parent = CreatePivot();
   PositionEntity(parent, 10, 0, 0);

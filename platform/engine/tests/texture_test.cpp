@@ -107,6 +107,8 @@ TEST_F(TextureTest, LoadSpriteTexturesTheSprite) {
   ASSERT_EQ(GetNullRecord()->last_frame.size(), 1u);
   ASSERT_EQ(GetNullRecord()->last_frame[0].draws.size(), 1u);
   EXPECT_EQ(TextureWidth(GetNullRecord()->last_frame[0].draws[0].textures[0]), 4);
+  FreeEntity(sprite);
+  EXPECT_EQ(LiveObjectCount(), 1);  // the camera
 }
 
 }  // namespace
