@@ -1,6 +1,7 @@
 #include "game/map/tbsp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -95,9 +96,30 @@ void TBSP::Detail(const std::string& line) const {
 
 // ---- Load -----------------------------------------------------------------------------------
 
+namespace {
+
+// Adds the microseconds since the last call to a phase total.
+class PhaseClock {
+ public:
+  void Into(int64_t& total) {
+    const auto now = std::chrono::steady_clock::now();
+    total += std::chrono::duration_cast<std::chrono::microseconds>(now - last_).count();
+    last_ = now;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
 int TBSP::Load() {
   StopWatch.TotalStart("\n### LOADING BSP MAP ###");
-  if (ParseHeader() != 0) {
+  LoadTimes = {};
+  PhaseClock clock;
+  const int accepted = ParseHeader();
+  clock.Into(LoadTimes.header);
+  if (accepted != 0) {
     MASTERPIVOT = engine::CreatePivot();
     LIGHTPIVOT = engine::CreatePivot();
     if (MAPNAME == "thyn") {
@@ -112,12 +134,18 @@ int TBSP::Load() {
     ParseVertices();
     ParseOffsets();
     ParseFaces();
+    clock.Into(LoadTimes.geometry);
     ParseEntities();
+    clock.Into(LoadTimes.entities);
     if (FLAG_DEBUG == 0) {
       ParseLightmaps();
+      clock.Into(LoadTimes.lightmaps);
       ParseTextures();
+      clock.Into(LoadTimes.textures);
       AssembleMap();
+      clock.Into(LoadTimes.assembly);
       ApplyShaderCache();
+      clock.Into(LoadTimes.shaders);
     }
     INFOPIVOT = engine::CreatePivot();
     PrepareLights();
@@ -127,6 +155,7 @@ int TBSP::Load() {
       if (e->ClassName == "misc_gamemodel") AddGameModel(*e);
     }
     engine::ShowEntity(MASTERPIVOT);
+    clock.Into(LoadTimes.scene);
     Log("\nADDING GAMEMODELS");
     Log("Unique Models: " + std::to_string(MODELCACHEUNIQUE));
     Log("Reused Models: " + std::to_string(MODELCACHEREUSED));

@@ -66,6 +66,18 @@ struct TGameModel {
   std::array<std::string, 9> texlist{};
 };
 
+// Microseconds spent in each step of the last Load (for measurements).
+struct TBSPLoadTimes {
+  int64_t header = 0;    // reading and checking the file
+  int64_t geometry = 0;  // lumps, meshes, vertices, offsets, faces
+  int64_t entities = 0;
+  int64_t lightmaps = 0;
+  int64_t textures = 0;
+  int64_t assembly = 0;
+  int64_t shaders = 0;
+  int64_t scene = 0;  // light markers, grid, lights and placed models
+};
+
 class TBSP {
  public:
   static constexpr int MAX_MESHES = 1024;
@@ -146,6 +158,8 @@ class TBSP {
   int GAMEMODELS = 0;
   int MODELCACHEUNIQUE = 0;
   int MODELCACHEREUSED = 0;
+
+  TBSPLoadTimes LoadTimes;
 
   int Load();
   int Unload();
