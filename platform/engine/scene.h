@@ -50,9 +50,16 @@ class Pool {
     return true;
   }
   int Live() const { return live_; }
+  // Removes every object; the slots keep counting generations, so no handle made before
+  // matches an object made after.
   void Clear() {
-    slots_.clear();
-    free_.clear();
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      if (slots_[i].object) {
+        slots_[i].object.reset();
+        ++slots_[i].generation;
+        free_.push_back(static_cast<uint32_t>(i));
+      }
+    }
     live_ = 0;
   }
 

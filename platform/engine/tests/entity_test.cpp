@@ -231,6 +231,17 @@ TEST_F(EntityTest, StaleHandleDoesNotReachTheObjectInItsSlot) {
   EXPECT_FLOAT_EQ(EntityX(fresh), 1.0f);
 }
 
+TEST_F(EntityTest, HandlesFromBeforeARestartStayDead) {
+  const Entity old = CreatePivot();
+  const Texture texture = CreateTexture(2, 2);
+  StartNull(640, 480);
+  const Entity fresh = CreatePivot();
+  EXPECT_FALSE(EntityExists(old));
+  EXPECT_FALSE(TextureExists(texture));
+  FreeEntity(old);
+  EXPECT_TRUE(EntityExists(fresh));
+}
+
 TEST_F(EntityTest, NullHandleOperationsReturnZero) {
   const Entity none;
   PositionEntity(none, 1, 1, 1);
