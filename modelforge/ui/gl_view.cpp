@@ -4,10 +4,16 @@
 #include <GL/glu.h>
 
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSettings>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "modelforge/ui/pixel_formats.h"
 
 namespace modelforge::ui {
 namespace {
@@ -75,6 +81,7 @@ StripRange FrameStripRange(int w, int currentFrame, int frameCount) {
 GlView::GlView(ModelCompilerApp& app, QWidget* parent)
     : QOpenGLWidget(parent), app_(app), mouse_(app, camera_, *this) {
   setFormat(ViewSurfaceFormat());
+  SetupPixelFormat();
   setMouseTracking(true);
   hoverTimer_.setInterval(10);
   connect(&hoverTimer_, &QTimer::timeout, this, [this] { mouse_.Timer(); });
@@ -93,7 +100,32 @@ bool GlView::MainWindowInForeground() const { return window()->isActiveWindow();
 
 bool GlView::CursorInClient() const { return rect().contains(mapFromGlobal(QCursor::pos())); }
 
+void GlView::SetupPixelFormat() {
+  if (ForcedPixelFormat() == -1) return;
+  const PixelFormatScan scan = ScanPixelFormats(ListDisplayPixelFormats());
+  // The list is rewritten on every start; a folder that cannot take it only loses the list.
+  const std::string path = PixelFormatDumpPath();
+  QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+  if (FILE* file = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(scan.dump.data(), 1, scan.dump.size(), file);
+    std::fclose(file);
+  }
+  if (scan.best < 0) {
+    QMessageBox::information(this, kProgramTitle, "No Valid Accelerated Formats Were Located!");
+    noContext_ = true;
+    return;
+  }
+  QSurfaceFormat f = format();
+  const int perChannel = scan.bestInfo.colorBits / 3;
+  f.setRedBufferSize(perChannel);
+  f.setGreenBufferSize(perChannel);
+  f.setBlueBufferSize(perChannel);
+  f.setDepthBufferSize(scan.bestInfo.depthBits);
+  setFormat(f);
+}
+
 void GlView::initializeGL() {
+  if (noContext_) return;
   glClearDepth(1.0);
   glEnable(GL_DEPTH_TEST);
   glMatrixMode(GL_PROJECTION);
@@ -117,7 +149,7 @@ void GlView::initializeGL() {
 void GlView::resizeGL(int w, int h) {
   camera_.width = static_cast<std::int16_t>(std::clamp(w, 0, 32767));
   camera_.height = static_cast<std::int16_t>(std::clamp(h, 0, 32767));
-  if (h > 0) {
+  if (h > 0 && !noContext_) {
     glViewport(0, 0, w, h);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -126,7 +158,9 @@ void GlView::resizeGL(int w, int h) {
   }
 }
 
-void GlView::paintGL() { RenderScene(); }
+void GlView::paintGL() {
+  if (!noContext_) RenderScene();
+}
 
 void GlView::RenderScene() {
   if (g_drawing) return;

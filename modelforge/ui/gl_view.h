@@ -63,6 +63,9 @@ class GlView : public QOpenGLWidget, public ViewPort, public ViewMousePort {
   void changeEvent(QEvent* event) override;
 
  private:
+  // With a forced format: scans the display's formats and takes the best; without one that
+  // qualifies the view draws nothing.
+  void SetupPixelFormat();
   void RenderScene();
   void DrawOverlay();
 
@@ -70,6 +73,7 @@ class GlView : public QOpenGLWidget, public ViewPort, public ViewMousePort {
   ViewCamera camera_;
   ViewMouse mouse_;
   QTimer hoverTimer_;
+  bool noContext_ = false;
 };
 
 }  // namespace modelforge::ui

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSurfaceFormat>
 
@@ -14,6 +15,8 @@ inline QApplication& TestApp() {
   static char name[] = "modelforge-test";
   static char* argv[] = {name, nullptr};
   static QApplication* app = [] {
+    // The profile lives in the test's own folder, never in the user's.
+    qputenv("XDG_CONFIG_HOME", QDir::currentPath().toUtf8());
     QSurfaceFormat::setDefaultFormat(ViewSurfaceFormat());
     return new QApplication(argc, argv);
   }();

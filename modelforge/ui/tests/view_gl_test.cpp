@@ -6,10 +6,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QSettings>
 
 #include "modelforge/ui/gl_view.h"
 #include "modelforge/ui/main_window.h"
 #include "modelforge/ui/options_bar.h"
+#include "modelforge/ui/pixel_formats.h"
 #include "fakes.h"
 #include "qt_app.h"
 
@@ -92,6 +95,27 @@ TEST_F(Window, ClosingFreesTheModelAndDetachesTheBar) {
   EXPECT_EQ(app.store.m_frameCount, -1);
   EXPECT_EQ(app.Bar(), nullptr);
   app.UpdateControls();  // reaches nothing
+}
+
+TEST(ForcedFormat, ListsTheDisplaysFormatsAndStillDraws) {
+  TestApp();
+  {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Qelvrin", kProgramTitle);
+    settings.setValue("Formats/Force", 0);
+  }
+  QFile::remove(QString::fromStdString(PixelFormatDumpPath()));
+  ModelCompilerApp app;
+  FakeUi ui;
+  {
+    MainWnd frame(app, ModelIo{}, &ui);
+    frame.show();
+    EXPECT_TRUE(ProcessUntil([&] { return frame.View()->isValid(); }));
+    QFile dump(QString::fromStdString(PixelFormatDumpPath()));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dump.readAll().startsWith("Format Number: "));
+  }
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Qelvrin", kProgramTitle);
+  settings.remove("Formats/Force");
 }
 
 }  // namespace
