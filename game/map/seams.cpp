@@ -33,6 +33,4 @@ VR_SEAM void DrawEmptyFrame() {
   engine::EndEngine2D();
 }
 
-VR_SEAM void CentreMouse() {}
-
 }  // namespace game

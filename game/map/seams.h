@@ -47,7 +47,5 @@ engine::Texture MediaTexture(const std::string& name);
 // One empty frame without waiting for the vertical blank: clear, render the world, an empty 2D
 // pass, flip.
 void DrawEmptyFrame();
-// Puts the mouse back in the middle of the window.
-void CentreMouse();
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/map/md5.h"
 #include "game/map/mesh_merge.h"
 #include "game/map/seams.h"
+#include "game/toolbox/mousemodes.h"
 #include "runtime/core/paths.h"
 #include "runtime/core/random.h"
 
