@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/engine.h"
 #include "game/core/log.h"
 
 namespace game {
@@ -61,6 +62,15 @@ int TFlag::Add(std::string_view key, int value) {
   flag->Key = Capitals(key);
   flag->Value = value;
   List().added.push_back(std::move(flag));
+  return 0;
+}
+
+int TFlag::Check(std::string_view key, engine::Entity entity) {
+  if (Get(key) != 0) {
+    engine::ShowEntity(entity);
+  } else {
+    engine::HideEntity(entity);
+  }
   return 0;
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/handles.h"
+
 namespace game {
 
 class TFlag {
@@ -26,6 +28,8 @@ class TFlag {
 
   // Adds a new flag with the key in capitals; no test for an existing key. Returns 0.
   int Add(std::string_view key, int value);
+  // Shows the entity when Get(key) != 0, else hides it. Returns 0.
+  int Check(std::string_view key, engine::Entity entity);
   // Sets every flag of the key. Returns 0.
   int Set(std::string_view key, int value);
   // The first flag of the key becomes 1 - Value; logs "Flag <key> switched to <value>" with the

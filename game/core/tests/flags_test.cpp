@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/engine.h"
 #include "game/core/log.h"
 #include "game/core/tests/work_dir.h"
 
@@ -131,6 +132,25 @@ TEST_F(GameFlagTest, CycleEdgeCases) {
     EXPECT_EQ(GameFlags.Cycle("C", c.n), c.expected) << c.value << " mod " << c.n;
     EXPECT_EQ(TFlag::Get("C"), c.expected);
   }
+}
+
+TEST_F(GameFlagTest, CheckShowsOrHidesTheEntityByTheFlag) {
+  engine::StartNull(64, 64);
+  const engine::Entity pivot = engine::CreatePivot();
+  GameFlags.Add("SHOWN", 1);
+  GameFlags.Add("OFF", 0);
+  GameFlags.Add("ODD", -3);
+  const struct {
+    const char* key;
+    bool hidden;
+  } cases[] = {{"OFF", true}, {"shown", false}, {"NOSUCH", true}, {"ODD", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GameFlags.Check(c.key, pivot), 0);
+    EXPECT_EQ(engine::EntityHidden(pivot), c.hidden) << c.key;
+  }
+  EXPECT_EQ(GameFlags.Check("SHOWN", engine::Entity{}), 0);  // a null entity is ignored
+  engine::EndGraphics();
+  EXPECT_TRUE(LoggedLines().empty());
 }
 
 TEST_F(GameFlagTest, ObjectsLeaveTheListWhenDestroyed) {
