@@ -36,7 +36,8 @@ struct Mesh3dsSpec {
   std::vector<std::array<float, 3>> vertices;
   std::vector<std::array<std::uint16_t, 3>> faces;
   std::vector<std::array<float, 2>> tex;
-  bool withTex = true;  // write the texture vertex chunk (when tex is not empty)
+  bool withTex = true;     // write the texture vertex chunk (when tex is not empty)
+  bool withMatrix = true;  // write a mesh matrix that moves by 100 (which readers must not apply)
 };
 
 inline Chunk NamedMesh(const Mesh3dsSpec& m) {
@@ -73,12 +74,13 @@ inline Chunk NamedMesh(const Mesh3dsSpec& m) {
     }
     tri.children.push_back({0x4140, tex.bytes, {}, {}});
   }
-  // A mesh matrix that would move everything by 100 if it were applied.
-  LeBytes matrix;
-  for (float c : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 100.f, 100.f, 100.f}) {
-    matrix.F32(c);
+  if (m.withMatrix) {
+    LeBytes matrix;
+    for (float c : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 100.f, 100.f, 100.f}) {
+      matrix.F32(c);
+    }
+    tri.children.push_back({0x4160, matrix.bytes, {}, {}});
   }
-  tri.children.push_back({0x4160, matrix.bytes, {}, {}});
   LeBytes name;
   name.Raw(m.name);
   name.U8(0);
@@ -104,6 +106,7 @@ inline Mesh3dsSpec Square(const std::string& name) {
           {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
           {{0, 1, 2}, {0, 2, 3}},
           {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+          true,
           true};
 }
 
