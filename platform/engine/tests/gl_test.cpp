@@ -19,6 +19,21 @@ struct Rgb {
   int r, g, b;
 };
 
+// The pixel at (x, y) from the top left of the back buffer.
+Rgb Pixel(int x, int y) {
+  std::array<unsigned char, 4> p{};
+  glReadBuffer(GL_BACK);
+  glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+  return {p[0], p[1], p[2]};
+}
+
+void ExpectPixel(int x, int y, Rgb expected, const char* what, int tolerance = 3) {
+  const Rgb got = Pixel(x, y);
+  EXPECT_NEAR(got.r, expected.r, tolerance) << what;
+  EXPECT_NEAR(got.g, expected.g, tolerance) << what;
+  EXPECT_NEAR(got.b, expected.b, tolerance) << what;
+}
+
 class GLTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -67,21 +82,6 @@ class GLTest : public testing::Test {
     return m;
   }
 
-  // The pixel at (x, y) from the top left of the back buffer.
-  static Rgb Pixel(int x, int y) {
-    std::array<unsigned char, 4> p{};
-    glReadBuffer(GL_BACK);
-    glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-    return {p[0], p[1], p[2]};
-  }
-
-  static void ExpectPixel(int x, int y, Rgb expected, const char* what, int tolerance = 3) {
-    const Rgb got = Pixel(x, y);
-    EXPECT_NEAR(got.r, expected.r, tolerance) << what;
-    EXPECT_NEAR(got.g, expected.g, tolerance) << what;
-    EXPECT_NEAR(got.b, expected.b, tolerance) << what;
-  }
-
   Entity camera;
   static SDL_Window* window_;
   static SDL_GLContext context_;
@@ -117,6 +117,28 @@ TEST_F(GLTest, EffectBits) {
     ExpectPixel(32, 32, c.expected, c.what);
     FreeEntity(q);
   }
+}
+
+// Fixed-function lighting: a point light lights the side of a quad that faces it, with the
+// quad's colour; ambient light alone gives the ambient share.
+TEST_F(GLTest, LightsAndAmbient) {
+  const Entity q = Quad(5, 1);  // small: lighting is per vertex, and its corners face the light
+  EntityColor(q, 255, 128, 0);
+  const Entity light = CreateLight(2);
+  LightColor(light, 255, 255, 255);
+  LightRange(light, 100000);
+  RenderWorld();
+  const Rgb lit = Pixel(32, 32);
+  EXPECT_GT(lit.r, 235);
+  EXPECT_NEAR(lit.g, 123, 8);
+  EXPECT_LT(lit.b, 8);
+  PositionEntity(light, 0, 0, 10);  // behind the quad
+  RenderWorld();
+  ExpectPixel(32, 32, {0, 0, 0}, "lit from behind");
+  HideEntity(light);
+  AmbientLight(128, 128, 128);
+  RenderWorld();
+  ExpectPixel(32, 32, {128, 64, 0}, "ambient only");
 }
 
 TEST_F(GLTest, BlendModes) {
@@ -198,15 +220,19 @@ TEST_F(GLTest, LinearFog) {
   ExpectPixel(32, 32, {0, 0, 0}, "fog off");
 }
 
-// A diffuse texture on set 0 and a lightmap on set 1; the lightmap is white on its left, black on
-// its right. Set 0 holds one colour for the whole quad, so a lightmap read through set 0 would
+// A diffuse texture on set 0 (red over green) and a lightmap on set 1 (white on its left, black
+// on its right). Set 0 holds one u for the whole quad, so a lightmap read through set 0 would
 // light the whole quad.
-TEST_F(GLTest, TexturedQuadWithLightmapInSetOne) {
-  const Entity q = Quad(1, 1);  // fills the 64 x 64 viewport exactly
-  EntityFX(q, 1);
-  const Surface s = GetSurface(q, 1);
+struct LightmapScene {
+  Entity quad;
+  Texture diffuse, lightmap;
+};
+
+LightmapScene MakeLightmapScene(Entity quad) {
+  EntityFX(quad, 1);
+  const Surface s = GetSurface(quad, 1);
   for (int v = 0; v < 4; ++v) VertexTexCoords(s, v, 0.5f, VertexV(s, v, 1), 0, 0);
-  // Four texels a side, so that the pixels read (at 1/8 and 7/8) fall on texel centres.
+  // Four texels a side, so that the pixels read (at 1/8 and 7/8) fall near texel centres.
   const Texture diffuse = CreateTexture(4, 4);
   std::array<uint32_t, 16> red_over_green{};
   for (size_t i = 0; i < 16; ++i) red_over_green[i] = i < 8 ? 0xFFFF0000u : 0xFF00FF00u;
@@ -215,14 +241,49 @@ TEST_F(GLTest, TexturedQuadWithLightmapInSetOne) {
   const uint32_t white_black[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u, 0xFF000000u};
   BufferToTex(lightmap, white_black);
   TextureCoords(lightmap, 1);
-  EntityTexture(q, diffuse, 0, 0);
-  EntityTexture(q, lightmap, 0, 1);
-  RenderWorld();
+  return {quad, diffuse, lightmap};
+}
+
+void ExpectLightmapPicture(const char* how) {
+  SCOPED_TRACE(how);
   // Pixel centres lie half a pixel off the texel centres: a little filtering is allowed.
   ExpectPixel(8, 8, {255, 0, 0}, "top left: red, lit (row 0 of the image is the top)", 12);
   ExpectPixel(8, 56, {0, 255, 0}, "bottom left: green, lit", 12);
   ExpectPixel(56, 8, {0, 0, 0}, "top right: unlit", 12);
   ExpectPixel(56, 56, {0, 0, 0}, "bottom right: unlit", 12);
+}
+
+TEST_F(GLTest, TexturedQuadWithLightmapInSetOne) {
+  const LightmapScene scene = MakeLightmapScene(Quad(1, 1));  // fills the viewport exactly
+  EntityTexture(scene.quad, scene.diffuse, 0, 0);
+  EntityTexture(scene.quad, scene.lightmap, 0, 1);
+  RenderWorld();
+  ExpectLightmapPicture("fixed function");
+}
+
+// The map's way: a shader material with named samplers on units 0 and 2 (unit 1 empty) reading
+// the built-in texture coordinate sets.
+TEST_F(GLTest, ShaderSamplersAndCoordinateSets) {
+  const LightmapScene scene = MakeLightmapScene(Quad(1, 1));
+  const Shader shader = CreateShader(
+      "map",
+      "void main() {\n"
+      "  gl_TexCoord[0] = gl_MultiTexCoord0;\n"
+      "  gl_TexCoord[1] = gl_MultiTexCoord1;\n"
+      "  gl_Position = ftransform();\n"
+      "}\n",
+      "uniform sampler2D diffuseMap;\n"
+      "uniform sampler2D normalMap;\n"
+      "uniform sampler2D lightMap;\n"
+      "void main() {\n"
+      "  gl_FragColor = texture2D(diffuseMap, gl_TexCoord[0].st) * texture2D(lightMap, gl_TexCoord[1].st);\n"
+      "}\n");
+  ShaderTexture(shader, scene.diffuse, "diffuseMap", 0);
+  ShaderTexture(shader, {}, "normalMap", 1);
+  ShaderTexture(shader, scene.lightmap, "lightMap", 2);
+  ShadeSurface(GetSurface(scene.quad, 1), shader);
+  RenderWorld();
+  ExpectLightmapPicture("shader");
 }
 
 TEST_F(GLTest, ShaderMaterialReadsItsBoundVariableEveryFrame) {
