@@ -330,7 +330,8 @@ FrameBounds BoundsOf(const ExportSet& set, std::size_t frame) {
 
 FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
-  if (set.objects.empty()) {
+  // A file without frames would hold its tags nowhere; the export command never asks for one.
+  if (set.objects.empty() || set.objects.front().frames.empty()) {
     return {kCreateError, {}};
   }
   const std::size_t frameCount = set.objects.front().frames.size();

@@ -26,8 +26,9 @@ FormatResult LoadMd3(const std::string& path, ModelStore& store);
 FormatResult ReadMd3(std::span<const std::uint8_t> bytes, ModelStore& store);
 
 // Writes `set` as an MD3 file at `path`. The file is written beside the target and renamed
-// over it, so a failure leaves an existing file whole. Preconditions: the set is not empty,
-// and every object has as many frames as the first. Missing frame names are written empty.
+// over it, so a failure leaves an existing file whole. The set must not be empty, the first
+// object must have frames and every object as many as the first (else kCreateError). Missing
+// frame names are written empty.
 // Error: kCreateError when the file cannot be written or a surface does not fit the format's
 // 32-bit sizes.
 FormatResult WriteMd3(const std::string& path, const ExportSet& set);

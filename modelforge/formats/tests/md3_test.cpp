@@ -405,6 +405,10 @@ TEST(Md3Writer, RefusesSetsItCannotWrite) {
   EXPECT_EQ(EncodeMd3(test::ExportAll(objects, {"x", "y"}), b).error,
             "There was an error creating the specified file!");
   EXPECT_EQ(EncodeMd3(ExportSet{}, b).error, "There was an error creating the specified file!");
+  ExportSet noFrames = test::ExportAll(objects, {});
+  noFrames.objects.pop_back();
+  noFrames.objects[0].frames.clear();
+  EXPECT_EQ(EncodeMd3(noFrames, b).error, "There was an error creating the specified file!");
 
   // 4000 vertices in 70000 frames need more than 2^31 bytes: refused before anything is built.
   ObjectList big;
