@@ -23,6 +23,9 @@ struct Layer {
 
 Layer& TheLayer() {
   static Layer layer;
+  // A target that goes away takes its textures with it, while its context is still current.
+  static const int releaseListener = AddTargetReleaseListener(ReleaseDrawResources);
+  (void)releaseListener;
   return layer;
 }
 
