@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "runtime/core/text.h"
+
 namespace game {
 
 namespace {
@@ -42,51 +44,7 @@ std::vector<std::string> SplitStars(const std::string& value) {
 
 }  // namespace
 
-int64_t ScanInteger64(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (i < text.size() && text[i] == '%') {
-    base = 2;
-    ++i;
-  }
-  constexpr uint64_t limit = uint64_t(std::numeric_limits<int64_t>::max());
-  uint64_t value = 0;
-  bool saturated = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    int digit;
-    if (IsDigit(c)) {
-      digit = c - '0';
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (base == 16 && c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      break;
-    }
-    if (digit >= base) break;
-    if (value > (limit - uint64_t(digit)) / uint64_t(base)) {
-      saturated = true;
-    } else {
-      value = value * uint64_t(base) + uint64_t(digit);
-    }
-  }
-  if (saturated) return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-  return negative ? -int64_t(value) : int64_t(value);
-}
-
-int ScanInteger(std::string_view text) {
-  const int64_t v = ScanInteger64(text);
-  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return int(v);
-}
+int ScanInteger(std::string_view text) { return rt::ToInt(text); }
 
 float ScanReal(std::string_view text) {
   size_t i = 0;

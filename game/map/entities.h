@@ -61,9 +61,8 @@ struct TBSPentities {
   int animtimer = 0;
 };
 
-// "integer": leading white space, optional sign, then decimal digits ("$" before them reads base
-// 16, "%" base 2) up to the first other character; 0 without digits. Saturates at the range.
-int64_t ScanInteger64(std::string_view text);
+// "integer": the runtime's conversion (leading white space, optional sign, decimal digits, "$"
+// base 16, "%" base 2, up to the first other character; 0 without digits).
 int ScanInteger(std::string_view text);
 // "real": the longest leading decimal number (white space, sign, digits, point and fraction,
 // exponent); 0 without one. Saturates at the float range. Independent of the C locale.

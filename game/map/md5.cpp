@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/map/entities.h"
+#include "runtime/core/text.h"
 
 namespace game {
 
@@ -102,7 +102,7 @@ std::string MD5String(std::string_view text) {
   return HexLE32(a) + HexLE32(b) + HexLE32(c) + HexLE32(d);
 }
 
-int64_t HexToLong(std::string_view text) { return ScanInteger64("$" + std::string(text)); }
+int64_t HexToLong(std::string_view text) { return rt::ToLong("$" + std::string(text)); }
 
 int HexByteAt(std::string_view text, int index) {
   // 1-based start 2 * index, two characters: positions before 1 fall off the front.

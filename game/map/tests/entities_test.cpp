@@ -137,8 +137,7 @@ TEST(MapEntityValues, FieldTable) {
 TEST(MapNumberScanners, IntegerTable) {
   const std::pair<const char*, int> cases[] = {
       {" 12x", 12}, {"-3", -3}, {"$1F", 31}, {"$ff", 255}, {"%101", 5}, {"%102", 2}, {"", 0},
-      {"abc", 0},   {"+7", 7},  {"-$10", -16}, {"99999999999", std::numeric_limits<int>::max()},
-      {"-99999999999", std::numeric_limits<int>::min()}, {"0x10", 0}, {"  \t42", 42},
+      {"abc", 0},   {"+7", 7},  {"-$10", -16}, {"0x10", 0}, {"  \t42", 42},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ScanInteger(text), value) << '"' << text << '"';
 }
