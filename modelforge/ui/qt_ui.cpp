@@ -107,6 +107,7 @@ std::optional<std::vector<int>> QtUi::ImportObjects(const std::vector<ImportRow>
   list->setRootIsDecorated(false);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->header()->setSectionsClickable(false);
+  list->header()->setSectionResizeMode(QHeaderView::Stretch);
   list->headerItem()->setTextAlignment(1, Qt::AlignRight);
   for (const ImportRow& row : rows) {
     auto* item = new QTreeWidgetItem(list, {QString::fromStdString(row.name), QString::number(row.frameCount)});

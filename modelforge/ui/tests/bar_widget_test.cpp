@@ -6,10 +6,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include "modelforge/ui/command_ids.h"
 #include "modelforge/ui/main_window.h"
 #include "modelforge/ui/options_bar.h"
+#include "modelforge/ui/qt_ui.h"
 #include "fakes.h"
 #include "qt_app.h"
 
@@ -120,6 +124,79 @@ TEST_F(Bar, RowsFollowTheComboHeight) {
   }
   EXPECT_EQ(bar->FrameNameEdit()->geometry().left(), 56);
   EXPECT_EQ(bar->Counter()->geometry().top(), h + 2 + 12 * (h - 1) + 4);
+}
+
+// Runs `act` on the modal dialog once it is open.
+template <typename Fn>
+void WithModal(Fn act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    act(dialog);
+  });
+}
+
+QPushButton* ButtonNamed(QWidget* dialog, const QString& text) {
+  for (auto* b : dialog->findChildren<QPushButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+TEST(QtDialogs, ImportObjectsOffersOkOnlyForAValidSelection) {
+  TestApp();
+  QtUi ui(nullptr);
+  std::vector<std::string> seen;
+  WithModal([&seen](QWidget* dialog) {
+    auto* list = dialog->findChild<QTreeWidget*>();
+    QPushButton* ok = ButtonNamed(dialog, "OK");
+    auto messageText = [dialog] {
+      for (auto* l : dialog->findChildren<QLabel*>())
+        if (l->text().contains("frame")) return l->text().toStdString();
+      return std::string();
+    };
+    seen.push_back(messageText());
+    EXPECT_FALSE(ok->isEnabled());
+    list->topLevelItem(0)->setSelected(true);
+    list->topLevelItem(1)->setSelected(true);  // 10 and 5 frames
+    EXPECT_FALSE(ok->isEnabled());
+    seen.push_back(messageText());
+    list->topLevelItem(1)->setSelected(false);
+    list->topLevelItem(2)->setSelected(true);  // 10 and 10
+    EXPECT_TRUE(ok->isEnabled());
+    ok->click();
+  });
+  const auto rows = ui.ImportObjects({{"a", 10}, {"b", 5}, {"c", 10}}, -1);
+  ASSERT_TRUE(rows.has_value());
+  EXPECT_EQ(*rows, (std::vector<int>{0, 2}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Imported Objects must be the same framecount.",
+                                            "Imported Objects must be the same framecount."}));
+}
+
+TEST(QtDialogs, BackgroundColourApplyStaysOpenAndCancelReturnsNothing) {
+  TestApp();
+  QtUi ui(nullptr);
+  std::vector<Rgb> applied;
+  WithModal([](QWidget* dialog) {
+    auto edits = dialog->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 3);
+    edits[0]->setText("0.5");
+    edits[1]->setText("1");
+    edits[2]->setText("-2");
+    ButtonNamed(dialog, "Apply")->click();
+    EXPECT_TRUE(dialog->isVisible());
+    ButtonNamed(dialog, "Cancel")->click();
+  });
+  const auto result = ui.BackgroundColor({0, 0, 0}, [&](const Rgb& c) { applied.push_back(c); });
+  EXPECT_FALSE(result.has_value());
+  EXPECT_EQ(applied, (std::vector<Rgb>{{0.5f, 1, -2}}));
+}
+
+TEST(QtDialogs, FiltersKeepEachPairsOwnPattern) {
+  const QStringList filters = QtNameFilters(kImportFramesFilter);
+  ASSERT_EQ(filters.size(), 6);
+  EXPECT_EQ(filters[0], "Supported Formats (*.md3;*.md2;*.3ds;*.ase) (*.md3 *.md2 *.3ds *.ase)");
+  EXPECT_EQ(filters[4], "ASCII Mesh Export (*.asc) (*.ase)");
+  EXPECT_EQ(QtNameFilters(kExportFilter).size(), 2);
 }
 
 TEST(Layout, BarKeepsTwoHundredPixelsAtTheRight) {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "modelforge/ui/camera.h"
+#include "modelforge/ui/gl_view.h"
 #include "modelforge/ui/view_mouse.h"
 #include "fakes.h"
 
@@ -121,6 +122,20 @@ TEST(Camera, HandlesUseTheTestRadius) {
       {518, 256, HandleConstraint::None},
   };
   for (const auto& c : cases) EXPECT_EQ(HandleAt(c.x, c.y, 600, 512), c.c) << c.x << "," << c.y;
+}
+
+TEST(FrameStrip, VisibleRangeAndMarker) {
+  const StripRange one = FrameStripRange(600, 0, 1);
+  EXPECT_EQ(one.xs, 0);
+  EXPECT_EQ(one.xe, 600);
+  EXPECT_DOUBLE_EQ(one.xc, 300);
+  // 11 frames, current 5: n = 50 boxes, s = -20, e = 30.
+  const StripRange eleven = FrameStripRange(600, 5, 11);
+  EXPECT_EQ(eleven.xs, -1200);
+  EXPECT_EQ(eleven.xe, 1800);
+  EXPECT_DOUBLE_EQ(eleven.xc, 300);
+  const StripRange end = FrameStripRange(600, 10, 11);
+  EXPECT_DOUBLE_EQ(end.xc, 600);
 }
 
 // ---- Mouse state machine ----

@@ -5,8 +5,11 @@
 #include <GL/gl.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QFile>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QSettings>
 
 #include "modelforge/ui/gl_view.h"
@@ -86,6 +89,27 @@ TEST_F(Window, DrawsALitQuadFacingTheViewer) {
   ExpectPixel(Read(c.width / 2, c.height / 2), 255, 128, 128);
   // Outside the quad: the black background.
   ExpectPixel(Read(3, 3), 0, 0, 0);
+}
+
+TEST_F(Window, FrameKeysAndMenuItemsReachTheirCommands) {
+  MakeModel(app.store, 1, 3);
+  app.store.m_hoverFrame = -1;
+  auto press = [&](const char* key) {
+    for (QShortcut* s : frame->findChildren<QShortcut*>())
+      if (s->key() == QKeySequence(key)) emit s->activated();
+  };
+  press("[");
+  EXPECT_EQ(app.store.m_currentFrame, 2);
+  press("]");
+  press("]");
+  EXPECT_EQ(app.store.m_currentFrame, 1);
+  EXPECT_EQ(frame->Bar()->Counter()->text(), "1 /  ");
+  ui.colourResult = Rgb{0.25f, 0.5f, 0.75f};
+  for (QAction* menu : frame->menuBar()->actions())
+    for (QAction* item : menu->menu()->actions())
+      if (item->text() == "Background Color...") item->trigger();
+  EXPECT_EQ(app.store.m_backgroundColor, (std::array<float, 4>{0.25f, 0.5f, 0.75f, 0}));
+  ExpectPixel(Read(3, 3), 64, 128, 191);
 }
 
 TEST_F(Window, ClosingFreesTheModelAndDetachesTheBar) {
