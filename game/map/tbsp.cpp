@@ -11,6 +11,7 @@
 #include "game/map/mesh_merge.h"
 #include "game/map/seams.h"
 #include "game/toolbox/mousemodes.h"
+#include "runtime/core/files.h"
 #include "runtime/core/paths.h"
 #include "runtime/core/random.h"
 
@@ -37,14 +38,7 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 }
 
 // The file name without folder and extension.
-std::string BaseName(const std::string& path) {
-  std::string name = path;
-  const size_t slash = name.find_last_of("/\\");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
-  const size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name.resize(dot);
-  return name;
-}
+std::string BaseName(const std::string& path) { return rt::StripExt(rt::StripDir(path)); }
 
 bool Readable(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -61,23 +55,10 @@ std::optional<std::string> Probe(const std::string& root, const std::string& nam
   return path;
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::vector<uint8_t> bytes;
-  uint8_t block[65536];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + n);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
-  return bytes;
-}
-
 std::string ReadText(const std::string& path) {
   const auto resolved = rt::ResolvePath(path);
   if (!resolved) return "";
-  const auto bytes = ReadWholeFile(*resolved);
+  const auto bytes = rt::ReadFileBytes(*resolved);
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
@@ -171,7 +152,7 @@ int TBSP::ParseHeader() {
   Log("Parsing BSP " + path);
   const auto resolved = rt::ResolvePath(path);
   // The file is read whole and closed at once; the lumps are views into these bytes.
-  const auto bytes = resolved ? ReadWholeFile(*resolved) : std::nullopt;
+  const auto bytes = resolved ? rt::ReadFileBytes(*resolved) : std::nullopt;
   if (!bytes) {
     Log("ERROR: couldn't find the BSP file!");
     return 0;
