@@ -298,6 +298,7 @@ std::string FileName(const std::string& path) {
 // Texture names come from the file: they are looked up inside the model's folder and may not
 // leave it.
 Texture LoadFileTexture(const B3DTexture& t, const std::string& folder) {
+  if (t.file.empty()) return {};
   const std::string root = folder.empty() ? std::string(".") : folder;
   std::optional<std::string> path = rt::ResolveInRoot(root, t.file);
   if (!path && FileName(t.file) != t.file) path = rt::ResolveInRoot(root, FileName(t.file));
