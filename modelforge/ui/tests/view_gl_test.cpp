@@ -12,6 +12,9 @@
 #include <QShortcut>
 #include <QSettings>
 
+#include "modelforge/formats/md3.h"
+#include "modelforge/ui/command_ids.h"
+#include "modelforge/ui/file_formats.h"
 #include "modelforge/ui/gl_view.h"
 #include "modelforge/ui/main_window.h"
 #include "modelforge/ui/options_bar.h"
@@ -119,6 +122,39 @@ TEST_F(Window, ClosingFreesTheModelAndDetachesTheBar) {
   EXPECT_EQ(app.store.m_frameCount, -1);
   EXPECT_EQ(app.Bar(), nullptr);
   app.UpdateControls();  // reaches nothing
+}
+
+TEST(ImportedModel, ShowsInTheView) {
+  TestApp();
+  {
+    auto quad = MakeMesh("quad", 4, 2, 1);
+    quad->m_triangles = {{0, 1, 2}, {0, 2, 3}};
+    quad->m_frames[0].m_positions = {{-30, -30, 0}, {30, -30, 0}, {30, 30, 0}, {-30, 30, 0}};
+    ExportSet set;
+    set.objects.push_back({quad.get(), {&quad->m_frames[0]}});
+    set.frameNames = {"still"};
+    ASSERT_TRUE(WriteMd3("quad.md3", set).ok());
+  }
+  ModelCompilerApp app;
+  FakeUi ui;
+  MainWnd frame(app, FileFormats(), &ui);
+  frame.resize(700, 500);
+  frame.show();
+  ASSERT_TRUE(ProcessUntil([&] { return frame.View()->isValid() && frame.View()->Camera().height > 0; }));
+  ui.files.push_back(FileChoice{{"quad.md3"}, 1});
+  ui.importSelection = std::vector<int>{0};
+  frame.Command().Run(cmd::kImportObjects);
+  ASSERT_EQ(app.store.m_objects.size(), 1u);
+  GlView* view = frame.View();
+  view->grabFramebuffer();
+  view->makeCurrent();
+  unsigned char rgba[4] = {0, 0, 0, 0};
+  glReadPixels(view->Camera().width / 2, view->Camera().height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  view->doneCurrent();
+  // The file's normals come back through the codec, so the shade is near the exact one.
+  EXPECT_NEAR(rgba[0], 255, 3);
+  EXPECT_NEAR(rgba[1], 128, 6);
+  EXPECT_NEAR(rgba[2], 128, 6);
 }
 
 TEST(ForcedFormat, ListsTheDisplaysFormatsAndStillDraws) {
