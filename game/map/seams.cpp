@@ -1,6 +1,5 @@
 #include "game/map/seams.h"
 
-#include "engine/engine.h"
 #include "runtime/core/events.h"
 
 #define VR_SEAM __attribute__((weak))
@@ -26,11 +25,5 @@ VR_SEAM int SsaoFlag = 0;
 VR_SEAM int ModelModeFlag = 0;
 
 VR_SEAM engine::Texture MediaTexture(const std::string&) { return {}; }
-
-VR_SEAM void DrawEmptyFrame() {
-  engine::RenderWorld();
-  engine::BeginEngine2D();
-  engine::EndEngine2D();
-}
 
 }  // namespace game

@@ -44,8 +44,5 @@ extern int ModelModeFlag;
 // A texture of the media registry by name ("LIGHT", "RASTER"); null when it has none.
 engine::Texture MediaTexture(const std::string& name);
 
-// One empty frame without waiting for the vertical blank: clear, render the world, an empty 2D
-// pass, flip.
-void DrawEmptyFrame();
 
 }  // namespace game

@@ -12,6 +12,8 @@
 #include "game/map/seams.h"
 #include "game/toolbox/mousemodes.h"
 #include "runtime/core/files.h"
+#include "runtime/draw2d/draw2d.h"
+#include "runtime/graphics/target.h"
 #include "runtime/core/paths.h"
 #include "runtime/core/random.h"
 
@@ -628,7 +630,12 @@ int TBSP::Unload() {
   DrawLoadingScreen("Unloading Assets...", 1.0f);
   engine::HideEntity(MASTERPIVOT);
   engine::HideEntity(HandPivot);
-  DrawEmptyFrame();
+  // One empty frame, without waiting for the vertical blank.
+  rt::Cls();
+  engine::RenderWorld();
+  engine::BeginEngine2D();
+  engine::EndEngine2D();
+  rt::Flip(0);
 
   int diffuse = 0;
   int normals = 0;
