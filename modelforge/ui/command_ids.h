@@ -4,8 +4,6 @@
 
 namespace modelforge::ui::cmd {
 
-inline constexpr int kObjectCombo = 101;
-inline constexpr int kShaderEdit = 102;
 inline constexpr int kToggleSelected = 103;
 inline constexpr int kToggleTag = 104;
 inline constexpr int kImportObjects = 105;
@@ -17,7 +15,6 @@ inline constexpr int kAlignOffsetSelected = 110;
 inline constexpr int kShiftSelectedFrames = 111;
 inline constexpr int kRebuildNormals = 112;
 inline constexpr int kErrorCheckObjects = 113;
-inline constexpr int kFrameNameEdit = 114;
 inline constexpr int kSelectAllObjects = 116;
 inline constexpr int kSelectNoObjects = 117;
 inline constexpr int kInvertObjectSelection = 118;

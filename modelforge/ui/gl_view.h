@@ -42,7 +42,8 @@ class GlView : public QOpenGLWidget, public ViewPort, public ViewMousePort {
   ViewCamera& Camera() { return camera_; }
   ViewMouse& Mouse() { return mouse_; }
 
-  // ViewMousePort
+  // ViewMousePort. Qt keeps the mouse with the widget while a button is held, which is the
+  // capture the state machine asks for; losing the window's activation ends it.
   void Repaint() override { Redraw(); }
   void CaptureMouse() override {}
   void ReleaseMouse() override {}
