@@ -113,10 +113,33 @@ bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, Mo
 
 }  // namespace
 
+namespace {
+
+// Cosine and sine of each of the 256 angle steps, computed once.
+struct AngleTable {
+  std::array<double, 256> cos{};
+  std::array<double, 256> sin{};
+  AngleTable() {
+    for (int step = 0; step < 256; ++step) {
+      const double angle = step * 360.0 / 255.0 * kPi / 180.0;
+      cos[static_cast<std::size_t>(step)] = std::cos(angle);
+      sin[static_cast<std::size_t>(step)] = std::sin(angle);
+    }
+  }
+};
+
+const AngleTable& Angles() {
+  static const AngleTable table;
+  return table;
+}
+
+}  // namespace
+
 Vec3 DecodeMd3Normal(std::uint16_t code) {
-  const double lat = (code >> 8) * 360.0 / 255.0 * kPi / 180.0;
-  const double lng = (code & 0xFF) * 360.0 / 255.0 * kPi / 180.0;
-  return {std::cos(lat) * std::sin(lng), std::sin(lat) * std::sin(lng), std::cos(lng)};
+  const AngleTable& a = Angles();
+  const std::size_t lat = code >> 8;
+  const std::size_t lng = code & 0xFF;
+  return {a.cos[lat] * a.sin[lng], a.sin[lat] * a.sin[lng], a.cos[lng]};
 }
 
 std::uint16_t EncodeMd3Normal(const Vec3& n) {

@@ -55,10 +55,25 @@ std::vector<std::int32_t> UnifyTexCoords(const std::vector<TexPair>& pairs,
   // Each cell holds the first entry listed in it; `next` chains the later ones in listing order.
   std::unordered_map<CellKey, std::int32_t, CellHash> firstInCell;
   std::vector<std::int32_t> next;
+  // Entries are only ever added after the others, so a pair seen before finds what it found
+  // then: the answer is kept by the pair's exact bits.
+  std::unordered_map<std::uint64_t, std::int32_t> seen;
+  firstInCell.reserve(pairs.size());
+  seen.reserve(pairs.size());
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const TexPair& pair = pairs[i];
     CellKey key{};
     const bool hashed = CellOf(pair.u, key.u) && CellOf(pair.v, key.v);
+    std::uint64_t bits = 0;
+    static_assert(sizeof bits == sizeof pair);
+    std::memcpy(&bits, &pair, sizeof bits);
+    if (hashed) {
+      const auto known = seen.find(bits);
+      if (known != seen.end()) {
+        result[i] = known->second;
+        continue;
+      }
+    }
     std::int32_t found = -1;
     if (hashed) {
       for (std::int64_t du = -1; du <= 1; ++du) {
@@ -93,6 +108,9 @@ std::vector<std::int32_t> UnifyTexCoords(const std::vector<TexPair>& pairs,
           next[static_cast<std::size_t>(last)] = found;
         }
       }
+    }
+    if (hashed) {
+      seen.emplace(bits, found);
     }
     result[i] = found;
   }

@@ -71,11 +71,15 @@ TEST(UnifyTexCoords, GivesTheLinearRulesResultOnRandomInput) {
       c = {centre(random), centre(random)};
     }
     std::vector<TexPair> pairs(300);
-    for (TexPair& p : pairs) {
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      TexPair& p = pairs[i];
       const TexPair& c = centres[random() % centres.size()];
       p = {c.u + offset(random), c.v + offset(random)};
       if (random() % 50 == 0) {
         p.u = std::nextafter(p.u, 10.0f);  // neighbours one float apart
+      }
+      if (i > 0 && random() % 4 == 0) {
+        p = pairs[random() % i];  // corners sharing a coordinate exactly, as meshes do
       }
     }
     std::vector<TexPair> fast;
