@@ -20,7 +20,9 @@ struct ViewCamera {
   std::array<float, 3> target{0, 0, 0};
   float distance = 175;
 
-  std::array<float, 3> Column(int c) const { return {orientation[0][c], orientation[1][c], orientation[2][c]}; }
+  std::array<float, 3> Column(int c) const {
+    return {orientation[0][c], orientation[1][c], orientation[2][c]};
+  }
   // target + distance * column 2
   std::array<float, 3> Eye() const;
 };
@@ -38,7 +40,8 @@ std::array<double, 4> TrackballQuaternion(double p1x, double p1y, double p2x, do
 std::array<std::array<double, 3>, 3> QuaternionMatrix(const std::array<double, 4>& q);
 
 // Trackball drag from (lastX, lastY) to (x, y) in a client area of w x h pixels.
-void Trackball(ViewCamera& camera, int lastX, int lastY, int x, int y, int w, int h, HandleConstraint constraint);
+void Trackball(ViewCamera& camera, int lastX, int lastY, int x, int y, int w, int h,
+               HandleConstraint constraint);
 
 // Zoom by n = last y - y pixel steps: n > 0 multiplies the distance by 0.998004 n times, n < 0 by
 // 1.002 -n times.

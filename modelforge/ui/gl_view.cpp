@@ -25,10 +25,14 @@ constexpr double kPi = 3.141592;
 
 std::optional<MouseButton> ButtonOf(Qt::MouseButton b) {
   switch (b) {
-    case Qt::LeftButton: return MouseButton::Left;
-    case Qt::RightButton: return MouseButton::Right;
-    case Qt::MiddleButton: return MouseButton::Middle;
-    default: return std::nullopt;
+    case Qt::LeftButton:
+      return MouseButton::Left;
+    case Qt::RightButton:
+      return MouseButton::Right;
+    case Qt::MiddleButton:
+      return MouseButton::Middle;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -36,9 +40,13 @@ HeldButtons HeldOf(Qt::MouseButtons b) {
   return {b.testFlag(Qt::LeftButton), b.testFlag(Qt::RightButton), b.testFlag(Qt::MiddleButton)};
 }
 
-QPoint Pos(const QMouseEvent* e) { return e->position().toPoint(); }
+QPoint Pos(const QMouseEvent* e) {
+  return e->position().toPoint();
+}
 
-void Vertex(double x, double y) { glVertex3d(x, y, 5); }
+void Vertex(double x, double y) {
+  glVertex3d(x, y, 5);
+}
 
 }  // namespace
 
@@ -88,20 +96,33 @@ GlView::GlView(ModelCompilerApp& app, QWidget* parent)
   resize(600, 512);
 }
 
-GlView::~GlView() { StopTimers(); }
+GlView::~GlView() {
+  StopTimers();
+}
 
-void GlView::StopTimers() { hoverTimer_.stop(); }
+void GlView::StopTimers() {
+  hoverTimer_.stop();
+}
 
-void GlView::Redraw() { update(); }
+void GlView::Redraw() {
+  update();
+}
 
-void GlView::WarpCursor(int x, int y) { QCursor::setPos(mapToGlobal(QPoint(x, y))); }
+void GlView::WarpCursor(int x, int y) {
+  QCursor::setPos(mapToGlobal(QPoint(x, y)));
+}
 
-bool GlView::MainWindowInForeground() const { return window()->isActiveWindow(); }
+bool GlView::MainWindowInForeground() const {
+  return window()->isActiveWindow();
+}
 
-bool GlView::CursorInClient() const { return rect().contains(mapFromGlobal(QCursor::pos())); }
+bool GlView::CursorInClient() const {
+  return rect().contains(mapFromGlobal(QCursor::pos()));
+}
 
 void GlView::SetupPixelFormat() {
-  if (ForcedPixelFormat() == -1) return;
+  if (ForcedPixelFormat() == -1)
+    return;
   const PixelFormatScan scan = ScanPixelFormats(ListDisplayPixelFormats());
   // The list is rewritten on every start; a folder that cannot take it only loses the list.
   const std::string path = PixelFormatDumpPath();
@@ -125,7 +146,8 @@ void GlView::SetupPixelFormat() {
 }
 
 void GlView::initializeGL() {
-  if (noContext_) return;
+  if (noContext_)
+    return;
   glClearDepth(1.0);
   glEnable(GL_DEPTH_TEST);
   glMatrixMode(GL_PROJECTION);
@@ -159,11 +181,13 @@ void GlView::resizeGL(int w, int h) {
 }
 
 void GlView::paintGL() {
-  if (!noContext_) RenderScene();
+  if (!noContext_)
+    RenderScene();
 }
 
 void GlView::RenderScene() {
-  if (g_drawing) return;
+  if (g_drawing)
+    return;
   g_drawing = true;
   const ModelStore& s = app_.store;
   glClearColor(s.m_backgroundColor[0], s.m_backgroundColor[1], s.m_backgroundColor[2], 1);
@@ -209,9 +233,11 @@ void GlView::RenderScene() {
 
   const int frame = s.m_currentFrame;
   auto frameOf = [frame](const ModelObject& o) -> const ModelFrame* {
-    if (frame < 0 || frame >= static_cast<int>(o.m_frames.size())) return nullptr;
+    if (frame < 0 || frame >= static_cast<int>(o.m_frames.size()))
+      return nullptr;
     const ModelFrame& f = o.m_frames[frame];
-    if (static_cast<int>(f.m_positions.size()) < o.m_vertexCount || static_cast<int>(f.m_normals.size()) < o.m_vertexCount)
+    if (static_cast<int>(f.m_positions.size()) < o.m_vertexCount ||
+        static_cast<int>(f.m_normals.size()) < o.m_vertexCount)
       return nullptr;
     return &f;
   };
@@ -228,11 +254,13 @@ void GlView::RenderScene() {
     glBlendFunc(GL_ONE, GL_ZERO);
     glColor4f(1, 1, 1, 1);
     const ModelFrame* f = frameOf(*object);
-    if (!f) continue;
+    if (!f)
+      continue;
     glBegin(GL_TRIANGLES);
     for (const Triangle& tri : object->m_triangles)
       for (int i : tri) {
-        if (i < 0 || i >= object->m_vertexCount) continue;
+        if (i < 0 || i >= object->m_vertexCount)
+          continue;
         const Vec3& n = f->m_normals[i];
         const Vec3& p = f->m_positions[i];
         glNormal3f(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
@@ -252,21 +280,25 @@ void GlView::RenderScene() {
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1, 1, 1, 1);
-    if (object->m_type == kMeshObject) continue;
+    if (object->m_type == kMeshObject)
+      continue;
     const ModelFrame* f = frameOf(*object);
-    if (!f || object->m_vertexCount < 3) continue;
+    if (!f || object->m_vertexCount < 3)
+      continue;
     glBegin(GL_LINES);
     glColor4f(1, 1, 1, 0.5f);
     const int edges[3][2] = {{0, 1}, {1, 2}, {2, 0}};
     for (const auto& e : edges)
-      for (int i : e) glVertex3d(f->m_positions[i].x, f->m_positions[i].y, f->m_positions[i].z);
+      for (int i : e)
+        glVertex3d(f->m_positions[i].x, f->m_positions[i].y, f->m_positions[i].z);
     const TagPlacement& tag = f->m_tag;
     const std::array<float, 3>* axes[3] = {&tag.axisX, &tag.axisY, &tag.axisZ};
     const float colours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     for (int a = 0; a < 3; ++a) {
       glColor4f(colours[a][0], colours[a][1], colours[a][2], 0.5f);
       glVertex3f(tag.origin[0], tag.origin[1], tag.origin[2]);
-      glVertex3f(tag.origin[0] + 4 * (*axes[a])[0], tag.origin[1] + 4 * (*axes[a])[1], tag.origin[2] + 4 * (*axes[a])[2]);
+      glVertex3f(tag.origin[0] + 4 * (*axes[a])[0], tag.origin[1] + 4 * (*axes[a])[1],
+                 tag.origin[2] + 4 * (*axes[a])[2]);
     }
     glEnd();
   }
@@ -311,10 +343,12 @@ void GlView::DrawOverlay() {
   const int handles[4][2] = {{cx + r, cy}, {cx - r, cy}, {cx, cy + r}, {cx, cy - r}};
   for (const auto& c : handles) {
     glBegin(GL_LINE_LOOP);
-    Vertex(c[0] - 4, c[1] - 4), Vertex(c[0] + 4, c[1] - 4), Vertex(c[0] + 4, c[1] + 4), Vertex(c[0] - 4, c[1] + 4);
+    Vertex(c[0] - 4, c[1] - 4), Vertex(c[0] + 4, c[1] - 4), Vertex(c[0] + 4, c[1] + 4),
+        Vertex(c[0] - 4, c[1] + 4);
     glEnd();
   }
-  if (s.m_objects.empty()) return;
+  if (s.m_objects.empty())
+    return;
 
   // Frame strip.
   glShadeModel(GL_SMOOTH);
@@ -388,7 +422,8 @@ void GlView::mouseMoveEvent(QMouseEvent* event) {
 
 void GlView::changeEvent(QEvent* event) {
   // Losing the window's activation ends a drag as losing the capture would.
-  if (event->type() == QEvent::ActivationChange && !isActiveWindow() && mouse_.Captured()) mouse_.CaptureChanged();
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow() && mouse_.Captured())
+    mouse_.CaptureChanged();
   QOpenGLWidget::changeEvent(event);
 }
 

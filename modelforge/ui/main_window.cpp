@@ -24,8 +24,10 @@ class ClientArea : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     const ChildLayout l = LayoutChildren(event->size().width(), event->size().height());
-    if (bar) bar->setGeometry(l.bar);
-    if (view) view->setGeometry(l.view);
+    if (bar)
+      bar->setGeometry(l.bar);
+    if (view)
+      view->setGeometry(l.view);
   }
 };
 
@@ -46,19 +48,25 @@ MainWnd::MainWnd(ModelCompilerApp& app, ModelIo io, UiPort* ui) : app_(app) {
   }
   commands_ = std::make_unique<Commands>(app_, *ui, std::move(io));
   auto run = [this](int id) {
-    if (id == cmd::kAppExit) close();
-    else commands_->Run(id);
+    if (id == cmd::kAppExit)
+      close();
+    else
+      commands_->Run(id);
   };
 
   QMenu* file = menuBar()->addMenu("&File");
   connect(file->addAction("E&xit"), &QAction::triggered, this, [run] { run(cmd::kAppExit); });
   QMenu* rendering = menuBar()->addMenu("&Rendering");
-  connect(rendering->addAction("Background Color..."), &QAction::triggered, this, [run] { run(cmd::kBackgroundColor); });
+  connect(rendering->addAction("Background Color..."), &QAction::triggered, this,
+          [run] { run(cmd::kBackgroundColor); });
   QMenu* help = menuBar()->addMenu("&Help");
-  connect(help->addAction(QString("&About ") + kProgramTitle), &QAction::triggered, this, [run] { run(cmd::kAppAbout); });
+  connect(help->addAction(QString("&About ") + kProgramTitle), &QAction::triggered, this,
+          [run] { run(cmd::kAppAbout); });
   // The frame keys. A text field that takes the character keeps it.
-  connect(new QShortcut(QKeySequence("]"), this), &QShortcut::activated, this, [run] { run(cmd::kNextFrame); });
-  connect(new QShortcut(QKeySequence("["), this), &QShortcut::activated, this, [run] { run(cmd::kPreviousFrame); });
+  connect(new QShortcut(QKeySequence("]"), this), &QShortcut::activated, this,
+          [run] { run(cmd::kNextFrame); });
+  connect(new QShortcut(QKeySequence("["), this), &QShortcut::activated, this,
+          [run] { run(cmd::kPreviousFrame); });
 
   auto* client = new ClientArea(this);
   setCentralWidget(client);
@@ -73,13 +81,17 @@ MainWnd::MainWnd(ModelCompilerApp& app, ModelIo io, UiPort* ui) : app_(app) {
   resize(512, 384);
 }
 
-MainWnd::~MainWnd() { Shutdown(); }
+MainWnd::~MainWnd() {
+  Shutdown();
+}
 
 void MainWnd::Shutdown() {
-  if (shutDown_) return;
+  if (shutDown_)
+    return;
   shutDown_ = true;
   // Nothing may reach the model once it is freed: the timer stops first, the ports go last.
-  if (view_) view_->StopTimers();
+  if (view_)
+    view_->StopTimers();
   app_.FreeModel();
   app_.AttachView(nullptr);
   app_.AttachBar(nullptr);

@@ -25,7 +25,7 @@ class BarPort {
   virtual void SetCounterText(const std::string& text) = 0;
   // Empties the object list and appends these names (combo box 101).
   virtual void SetObjectNames(const std::vector<std::string>& names) = 0;
-  virtual void SelectObjectEntry(int index) = 0;  // -1: no entry
+  virtual void SelectObjectEntry(int index) = 0;                  // -1: no entry
   virtual void SetSelectedCheck(bool checked, bool enabled) = 0;  // 103
   virtual void SetTagCheck(bool checked, bool enabled) = 0;       // 104
 };
@@ -96,14 +96,16 @@ class UiPort {
   // Save dialog without an overwrite prompt; the path as typed.
   virtual std::optional<std::string> SaveFile(const FileDialogRequest& request) = 0;
   // The Import Objects dialog over these rows; on OK the selected row indices in order.
-  virtual std::optional<std::vector<int>> ImportObjects(const std::vector<ImportRow>& rows, int requiredFrameCount) = 0;
+  virtual std::optional<std::vector<int>> ImportObjects(const std::vector<ImportRow>& rows,
+                                                        int requiredFrameCount) = 0;
   // Opens empty and unchecked every time.
   virtual std::optional<ExportSetupValues> ExportSetup() = 0;
   // kShiftCancel, kShiftToStart, kShiftBeforeCurrent or kShiftToEnd.
   virtual int ShiftFrames() = 0;
   // The Background Color dialog starting at `start`; Apply calls `apply` and stays open. OK
   // returns the values read, anything else nothing.
-  virtual std::optional<Rgb> BackgroundColor(const Rgb& start, const std::function<void(const Rgb&)>& apply) = 0;
+  virtual std::optional<Rgb> BackgroundColor(const Rgb& start,
+                                             const std::function<void(const Rgb&)>& apply) = 0;
   virtual std::optional<AlignOffsetValues> AlignOffset() = 0;
   virtual std::optional<NormalsOptions> CalcNormals() = 0;
   virtual void About() = 0;

@@ -57,7 +57,8 @@ QStringList QtNameFilters(const std::string& filter) {
   QStringList out;
   const QStringList parts = QString::fromStdString(filter).split('|');
   for (int i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].isEmpty()) break;
+    if (parts[i].isEmpty())
+      break;
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
     // Qt takes the patterns from the last parentheses, so the pair's own pattern goes last.
@@ -66,11 +67,13 @@ QStringList QtNameFilters(const std::string& filter) {
   return out;
 }
 
-void QtUi::Message(const std::string& text) { QMessageBox::information(parent_, kTitle, QString::fromStdString(text)); }
+void QtUi::Message(const std::string& text) {
+  QMessageBox::information(parent_, kTitle, QString::fromStdString(text));
+}
 
 bool QtUi::AskYesNo(const std::string& text) {
-  return QMessageBox::question(parent_, kTitle, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No) ==
-         QMessageBox::Yes;
+  return QMessageBox::question(parent_, kTitle, QString::fromStdString(text),
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<FileChoice> QtUi::OpenFiles(const FileDialogRequest& request) {
@@ -80,11 +83,14 @@ std::optional<FileChoice> QtUi::OpenFiles(const FileDialogRequest& request) {
   dialog.setOption(QFileDialog::ReadOnly, false);
   const QStringList filters = QtNameFilters(request.filter);
   dialog.setNameFilters(filters);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
   FileChoice choice;
-  for (const QString& p : dialog.selectedFiles()) choice.paths.push_back(p.toStdString());
+  for (const QString& p : dialog.selectedFiles())
+    choice.paths.push_back(p.toStdString());
   choice.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-  if (choice.filterIndex < 1) choice.filterIndex = 1;
+  if (choice.filterIndex < 1)
+    choice.filterIndex = 1;
   return choice;
 }
 
@@ -94,7 +100,8 @@ std::optional<std::string> QtUi::SaveFile(const FileDialogRequest& request) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setNameFilters(QtNameFilters(request.filter));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
 }
 
@@ -110,7 +117,8 @@ std::optional<std::vector<int>> QtUi::ImportObjects(const std::vector<ImportRow>
   list->header()->setSectionResizeMode(QHeaderView::Stretch);
   list->headerItem()->setTextAlignment(1, Qt::AlignRight);
   for (const ImportRow& row : rows) {
-    auto* item = new QTreeWidgetItem(list, {QString::fromStdString(row.name), QString::number(row.frameCount)});
+    auto* item =
+        new QTreeWidgetItem(list, {QString::fromStdString(row.name), QString::number(row.frameCount)});
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   }
   auto* hint = new QLabel("Select the models you want to import", &dialog);
@@ -134,12 +142,14 @@ std::optional<std::vector<int>> QtUi::ImportObjects(const std::vector<ImportRow>
   auto selectedRows = [list] {
     std::vector<int> out;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
-      if (list->topLevelItem(i)->isSelected()) out.push_back(i);
+      if (list->topLevelItem(i)->isSelected())
+        out.push_back(i);
     return out;
   };
   QObject::connect(list, &QTreeWidget::itemSelectionChanged, &dialog, [&] {
     std::vector<int> counts;
-    for (int i : selectedRows()) counts.push_back(rows[static_cast<std::size_t>(i)].frameCount);
+    for (int i : selectedRows())
+      counts.push_back(rows[static_cast<std::size_t>(i)].frameCount);
     const ImportSelectionState state = ImportSelection(required, counts);
     message->setText(QString::fromStdString(state.message));
     ok->setEnabled(state.okEnabled);
@@ -147,7 +157,8 @@ std::optional<std::vector<int>> QtUi::ImportObjects(const std::vector<ImportRow>
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
   dialog.resize(420, 330);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
   return selectedRows();
 }
 
@@ -167,7 +178,8 @@ std::optional<ExportSetupValues> QtUi::ExportSetup() {
   grid->addWidget(buttons, 1, 2, 2, 1);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
   return ExportSetupValues{name->text().toStdString(), objectsOnly->isChecked(), framesOnly->isChecked()};
 }
 
@@ -194,10 +206,12 @@ std::optional<Rgb> QtUi::BackgroundColor(const Rgb& start, const std::function<v
   QDialog dialog(parent_);
   dialog.setWindowTitle("Background Color");
   std::vector<QLineEdit*> edits;
-  for (float v : start) edits.push_back(FloatEdit(&dialog, QLocale::c().toString(v)));
+  for (float v : start)
+    edits.push_back(FloatEdit(&dialog, QLocale::c().toString(v)));
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel("Background Color", &dialog));
-  for (QLineEdit* e : edits) row->addWidget(e);
+  for (QLineEdit* e : edits)
+    row->addWidget(e);
   auto* ok = new QPushButton("OK", &dialog);
   ok->setDefault(true);
   auto* cancel = new QPushButton("Cancel", &dialog);
@@ -212,18 +226,22 @@ std::optional<Rgb> QtUi::BackgroundColor(const Rgb& start, const std::function<v
   Rgb chosen = start;
   auto read = [&]() {
     std::vector<float> v;
-    if (!ReadFloats(&dialog, edits, v)) return false;
+    if (!ReadFloats(&dialog, edits, v))
+      return false;
     chosen = {v[0], v[1], v[2]};
     return true;
   };
   QObject::connect(applyButton, &QPushButton::clicked, &dialog, [&] {
-    if (read()) apply(chosen);
+    if (read())
+      apply(chosen);
   });
   QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
-    if (read()) dialog.accept();
+    if (read())
+      dialog.accept();
   });
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
   return chosen;
 }
 
@@ -233,7 +251,8 @@ std::optional<AlignOffsetValues> QtUi::AlignOffset() {
   const char* descriptions[3] = {
       "The current object's lower Y bound will be placed at the Y Position.",
       "The current tag will be moved to Position, and oriented to 0,0,0.",
-      "Position/Scale/Rotation will be applied in that order to the current object.  Scale/Rotation is relative to "
+      "Position/Scale/Rotation will be applied in that order to the current object.  Scale/Rotation is "
+      "relative to "
       "0,0,0.",
   };
   AlignOffsetValues values;
@@ -243,17 +262,18 @@ std::optional<AlignOffsetValues> QtUi::AlignOffset() {
   description->setMinimumWidth(150);
   auto* modes = new QVBoxLayout;
   const std::pair<const char*, AlignMode> modeButtons[] = {{"Ground Plane Align", AlignMode::GroundPlane},
-                                                          {"Absolute Tag Align", AlignMode::AbsoluteTag},
-                                                          {"Pure Offset", AlignMode::PureOffset}};
+                                                           {"Absolute Tag Align", AlignMode::AbsoluteTag},
+                                                           {"Pure Offset", AlignMode::PureOffset}};
   int i = 0;
   for (const auto& [caption, mode] : modeButtons) {
     auto* b = new QPushButton(caption, &dialog);
     b->setAutoDefault(false);
     modes->addWidget(b);
-    QObject::connect(b, &QPushButton::clicked, &dialog, [&values, description, m = mode, text = descriptions[i]] {
-      values.mode = m;
-      description->setText(text);
-    });
+    QObject::connect(b, &QPushButton::clicked, &dialog,
+                     [&values, description, m = mode, text = descriptions[i]] {
+                       values.mode = m;
+                       description->setText(text);
+                     });
     ++i;
   }
   modes->addWidget(description, 1);
@@ -273,7 +293,8 @@ std::optional<AlignOffsetValues> QtUi::AlignOffset() {
       grid->addWidget(e, gridRow, c + 1);
     }
   }
-  for (int c = 0; c < 3; ++c) grid->addWidget(new QLabel(columns[1][c], &dialog), 3, c + 1);
+  for (int c = 0; c < 3; ++c)
+    grid->addWidget(new QLabel(columns[1][c], &dialog), 3, c + 1);
   auto* objectsAlso = new QCheckBox("Selected Objects Also", &dialog);
   auto* framesAlso = new QCheckBox("Selected Frames Also", &dialog);
   auto* ok = new QPushButton("OK", &dialog);
@@ -288,7 +309,8 @@ std::optional<AlignOffsetValues> QtUi::AlignOffset() {
   layout->addLayout(grid);
   QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
     std::vector<float> v;
-    if (!ReadFloats(&dialog, edits, v)) return;
+    if (!ReadFloats(&dialog, edits, v))
+      return;
     for (int c = 0; c < 3; ++c) {
       values.position[c] = v[c];
       values.scale[c] = v[3 + c];
@@ -299,7 +321,8 @@ std::optional<AlignOffsetValues> QtUi::AlignOffset() {
     dialog.accept();
   });
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
   return values;
 }
 
@@ -317,7 +340,8 @@ std::optional<NormalsOptions> QtUi::CalcNormals() {
   layout->addWidget(buttons);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
   return NormalsOptions{ignore->isChecked(), objectsOnly->isChecked(), framesOnly->isChecked()};
 }
 

@@ -23,7 +23,8 @@ class QtUi : public UiPort {
   bool AskYesNo(const std::string& text) override;
   std::optional<FileChoice> OpenFiles(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFile(const FileDialogRequest& request) override;
-  std::optional<std::vector<int>> ImportObjects(const std::vector<ImportRow>& rows, int requiredFrameCount) override;
+  std::optional<std::vector<int>> ImportObjects(const std::vector<ImportRow>& rows,
+                                                int requiredFrameCount) override;
   std::optional<ExportSetupValues> ExportSetup() override;
   int ShiftFrames() override;
   std::optional<Rgb> BackgroundColor(const Rgb& start, const std::function<void(const Rgb&)>& apply) override;

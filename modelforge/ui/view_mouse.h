@@ -44,7 +44,8 @@ int TimelineFrameAt(const ModelStore& store, int x, int w);
 
 class ViewMouse {
  public:
-  ViewMouse(ModelCompilerApp& app, ViewCamera& camera, ViewMousePort& port) : app_(app), camera_(camera), port_(port) {}
+  ViewMouse(ModelCompilerApp& app, ViewCamera& camera, ViewMousePort& port)
+      : app_(app), camera_(camera), port_(port) {}
 
   void ButtonDown(MouseButton button, int x, int y, bool shift);
   void ButtonUp(MouseButton button, int x, int y, HeldButtons held);

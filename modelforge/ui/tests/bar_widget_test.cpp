@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "fakes.h"
 #include "modelforge/ui/command_ids.h"
 #include "modelforge/ui/main_window.h"
 #include "modelforge/ui/options_bar.h"
 #include "modelforge/ui/qt_ui.h"
-#include "fakes.h"
 #include "qt_app.h"
 
 namespace modelforge::ui::test {
@@ -89,7 +89,7 @@ TEST_F(Bar, CheckBoxesShowTheModelAfterAClick) {
   // A click whose command changes nothing leaves the box as the model is.
   auto* tag = bar->TagCheck();
   ASSERT_TRUE(tag->isEnabled());  // one triangle
-  app.store.m_currentFrame = 9;    // invalid: the toggle does nothing
+  app.store.m_currentFrame = 9;   // invalid: the toggle does nothing
   tag->click();
   EXPECT_FALSE(tag->isChecked());
   EXPECT_EQ(app.store.m_objects[0]->m_type, kMeshObject);
@@ -111,8 +111,8 @@ TEST_F(Bar, RowsFollowTheComboHeight) {
   struct Case {
     int id, row, x, width;
   } cases[] = {
-      {cmd::kSelectAllObjects, 3, 50, 50},      {cmd::kImportObjects, 4, 0, 200},
-      {cmd::kShiftSelectedFrames, 9, 0, 200},   {cmd::kAlignOffsetSelected, 10, 0, 200},
+      {cmd::kSelectAllObjects, 3, 50, 50},       {cmd::kImportObjects, 4, 0, 200},
+      {cmd::kShiftSelectedFrames, 9, 0, 200},    {cmd::kAlignOffsetSelected, 10, 0, 200},
       {cmd::kInvertFrameSelection, 14, 150, 50}, {cmd::kToggleTag, 2, 100, 100},
   };
   for (const auto& c : cases) {
@@ -138,7 +138,8 @@ void WithModal(Fn act) {
 
 QPushButton* ButtonNamed(QWidget* dialog, const QString& text) {
   for (auto* b : dialog->findChildren<QPushButton*>())
-    if (b->text() == text) return b;
+    if (b->text() == text)
+      return b;
   return nullptr;
 }
 
@@ -151,7 +152,8 @@ TEST(QtDialogs, ImportObjectsOffersOkOnlyForAValidSelection) {
     QPushButton* ok = ButtonNamed(dialog, "OK");
     auto messageText = [dialog] {
       for (auto* l : dialog->findChildren<QLabel*>())
-        if (l->text().contains("frame")) return l->text().toStdString();
+        if (l->text().contains("frame"))
+          return l->text().toStdString();
       return std::string();
     };
     seen.push_back(messageText());

@@ -2,14 +2,16 @@
 // dialogs and bar.
 #include <gtest/gtest.h>
 
+#include "fakes.h"
 #include "modelforge/ui/command_ids.h"
 #include "modelforge/ui/commands.h"
-#include "fakes.h"
 
 namespace modelforge::ui::test {
 namespace {
 
-FileChoice One(const std::string& path, int filter = 1) { return FileChoice{{path}, filter}; }
+FileChoice One(const std::string& path, int filter = 1) {
+  return FileChoice{{path}, filter};
+}
 
 struct Fixture : ::testing::Test {
   ModelCompilerApp app;
@@ -33,7 +35,8 @@ struct Fixture : ::testing::Test {
     io.writeMd3 = [this](const std::string& path, const ExportSet& set) {
       writtenPaths.push_back(path);
       written.push_back(set);
-      for (const auto& o : set.objects) writtenObjectNames.push_back(o.object->m_name);
+      for (const auto& o : set.objects)
+        writtenObjectNames.push_back(o.object->m_name);
       return FormatResult{};
     };
     commands = std::make_unique<Commands>(app, ui, io);
@@ -87,9 +90,8 @@ TEST(ImportSelectionRule, MessagesAndOkState) {
     std::string message;
     bool ok;
   } cases[] = {
-      {-1, {}, same, false},     {-1, {10, 10, 10}, "", true}, {-1, {10, 5}, same, false},
-      {10, {}, ten, false},      {10, {10}, "", true},         {10, {10, 5}, ten, false},
-      {10, {5}, ten, false},
+      {-1, {}, same, false}, {-1, {10, 10, 10}, "", true}, {-1, {10, 5}, same, false}, {10, {}, ten, false},
+      {10, {10}, "", true},  {10, {10, 5}, ten, false},    {10, {5}, ten, false},
   };
   for (const auto& c : cases) {
     const auto state = ImportSelection(c.required, c.counts);
@@ -218,9 +220,11 @@ struct ImportFrames : Fixture {
     S().m_currentObject = 0;
   }
   // A file object whose frames carry x + 100 so that their origin shows after the move.
-  static std::unique_ptr<ModelObject> FileObject(const std::string& name, int v, int t, int frames, double mark) {
+  static std::unique_ptr<ModelObject> FileObject(const std::string& name, int v, int t, int frames,
+                                                 double mark) {
     auto o = MakeMesh(name, v, t, frames);
-    for (auto& f : o->m_frames) f.m_positions[0].z = mark;
+    for (auto& f : o->m_frames)
+      f.m_positions[0].z = mark;
     return o;
   }
 };
@@ -239,7 +243,8 @@ TEST_F(ImportFrames, PairsByNameThenBySizeAndAppendsNames) {
     MakeTwoObjects();
     std::vector<std::unique_ptr<ModelObject>> file;
     double mark = 1;
-    for (const auto& [name, v] : c.file) file.push_back(FileObject(name, v, v - 2, 3, mark++));
+    for (const auto& [name, v] : c.file)
+      file.push_back(FileObject(name, v, v - 2, 3, mark++));
     md3.results.push_back(std::move(file));
     md3.names.push_back({"i0", "i1", "i2"});
     ui.files.push_back(FileChoice{{"/m/more.md3"}, 1});
@@ -265,7 +270,8 @@ TEST_F(ImportFrames, MismatchesStopWithTheirMessages) {
   for (const auto& c : cases) {
     MakeTwoObjects();
     std::vector<std::unique_ptr<ModelObject>> file;
-    for (const auto& [v, f] : c.file) file.push_back(FileObject("z", v, v - 2, f, 9));
+    for (const auto& [v, f] : c.file)
+      file.push_back(FileObject("z", v, v - 2, f, 9));
     md3.results.push_back(std::move(file));
     ui.files.push_back(FileChoice{{"/m/bad.md3"}, 1});
     const int redraws = view.redraws;
@@ -335,7 +341,8 @@ TEST_F(ImportFrames, TagsStayTagsWithPlacementsForTheNewFrames) {
   const float expected[4][3] = {{5, 0, 0}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}};
   const std::array<float, 3>* got[4] = {&t.origin, &t.axisX, &t.axisY, &t.axisZ};
   for (int i = 0; i < 4; ++i)
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR((*got[i])[k], expected[i][k], 1e-5) << i << "," << k;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR((*got[i])[k], expected[i][k], 1e-5) << i << "," << k;
   EXPECT_NEAR(tag.m_frames[0].m_tag.origin[2], 3, 1e-5);
 }
 
@@ -368,7 +375,8 @@ TEST_F(Export, OptionsChooseObjectsFramesAndNames) {
   for (const auto& c : cases) {
     MakeThreeObjects();
     S().m_objects[1]->m_selected = 1;
-    for (auto& o : S().m_objects) o->m_frames[1].m_selected = o->m_frames[4].m_selected = 1;
+    for (auto& o : S().m_objects)
+      o->m_frames[1].m_selected = o->m_frames[4].m_selected = 1;
     ui.exportSetup = ExportSetupValues{"model", c.objectsOnly, c.framesOnly};
     written.clear();
     writtenObjectNames.clear();

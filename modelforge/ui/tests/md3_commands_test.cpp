@@ -2,10 +2,10 @@
 // and exported again reads back the same.
 #include <gtest/gtest.h>
 
+#include "fakes.h"
 #include "modelforge/formats/md3.h"
 #include "modelforge/ui/command_ids.h"
 #include "modelforge/ui/file_formats.h"
-#include "fakes.h"
 
 namespace modelforge::ui::test {
 namespace {
@@ -27,7 +27,8 @@ void WriteSourceFile() {
   for (const ModelObject* o : {quad.get(), tag.get()}) {
     ExportObject e;
     e.object = o;
-    for (const auto& f : o->m_frames) e.frames.push_back(&f);
+    for (const auto& f : o->m_frames)
+      e.frames.push_back(&f);
     set.objects.push_back(e);
   }
   ASSERT_TRUE(WriteMd3("in.md3", set).ok());
@@ -83,7 +84,8 @@ TEST(Md3Commands, ImportThenExportReadsBackTheSame) {
   commands.Run(cmd::kImportFrames);
   EXPECT_EQ(s.m_frameCount, 6);
   EXPECT_EQ(s.m_objects[1]->m_type, kTagObject);
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(s.m_objects[1]->m_frames[5].m_tag.origin[k], 1 + k, 1e-5);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(s.m_objects[1]->m_frames[5].m_tag.origin[k], 1 + k, 1e-5);
   EXPECT_EQ(CheckStore(s), "");
 }
 

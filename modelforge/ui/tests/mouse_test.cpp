@@ -5,10 +5,10 @@
 #include <cmath>
 #include <random>
 
+#include "fakes.h"
 #include "modelforge/ui/camera.h"
 #include "modelforge/ui/gl_view.h"
 #include "modelforge/ui/view_mouse.h"
-#include "fakes.h"
 
 namespace modelforge::ui::test {
 namespace {
@@ -49,11 +49,13 @@ TEST(Camera, TrackballKeepsTheOrientationOrthonormal) {
   ViewCamera c;
   std::mt19937 rng(3);
   for (int i = 0; i < 10000; ++i)
-    Trackball(c, int(rng() % 600), int(rng() % 500), int(rng() % 600), int(rng() % 500), 600, 500, HandleConstraint::None);
+    Trackball(c, int(rng() % 600), int(rng() % 500), int(rng() % 600), int(rng() % 500), 600, 500,
+              HandleConstraint::None);
   for (int a = 0; a < 3; ++a)
     for (int b = 0; b < 3; ++b) {
       double dot = 0;
-      for (int k = 0; k < 3; ++k) dot += double(c.orientation[k][a]) * double(c.orientation[k][b]);
+      for (int k = 0; k < 3; ++k)
+        dot += double(c.orientation[k][a]) * double(c.orientation[k][b]);
       EXPECT_NEAR(dot, a == b ? 1 : 0, 1e-3);
     }
 }
@@ -121,7 +123,8 @@ TEST(Camera, HandlesUseTheTestRadius) {
       {300, 244, HandleConstraint::None},       {530, 244, HandleConstraint::None},
       {518, 256, HandleConstraint::None},
   };
-  for (const auto& c : cases) EXPECT_EQ(HandleAt(c.x, c.y, 600, 512), c.c) << c.x << "," << c.y;
+  for (const auto& c : cases)
+    EXPECT_EQ(HandleAt(c.x, c.y, 600, 512), c.c) << c.x << "," << c.y;
 }
 
 TEST(FrameStrip, VisibleRangeAndMarker) {
@@ -148,7 +151,9 @@ class FakeMousePort : public ViewMousePort {
   void Repaint() override { log.push_back("repaint"); }
   void CaptureMouse() override { log.push_back("capture"); }
   void ReleaseMouse() override { log.push_back("release"); }
-  void WarpCursor(int x, int y) override { log.push_back("warp " + std::to_string(x) + "," + std::to_string(y)); }
+  void WarpCursor(int x, int y) override {
+    log.push_back("warp " + std::to_string(x) + "," + std::to_string(y));
+  }
   void StartHoverTimer() override { log.push_back("timer on"); }
   void KillHoverTimer() override { log.push_back("timer off"); }
   bool MainWindowInForeground() const override { return foreground; }
@@ -156,10 +161,12 @@ class FakeMousePort : public ViewMousePort {
   int Count(const std::string& what) const { return int(std::count(log.begin(), log.end(), what)); }
 };
 
-constexpr int kBoxY = 505;      // box row of a 512-high view
-constexpr int kBandY = 490;     // timeline band
+constexpr int kBoxY = 505;   // box row of a 512-high view
+constexpr int kBandY = 490;  // timeline band
 constexpr int kSceneY = 200;
-int BoxX(int frameFromCurrent) { return 300 + 12 * frameFromCurrent - 6 + 3; }
+int BoxX(int frameFromCurrent) {
+  return 300 + 12 * frameFromCurrent - 6 + 3;
+}
 
 struct Mouse : ::testing::Test {
   ModelCompilerApp app;
@@ -180,7 +187,8 @@ struct Mouse : ::testing::Test {
   }
   std::vector<int> Selected(int object = 0) {
     std::vector<int> out;
-    for (const auto& f : app.store.m_objects[object]->m_frames) out.push_back(f.m_selected);
+    for (const auto& f : app.store.m_objects[object]->m_frames)
+      out.push_back(f.m_selected);
     return out;
   }
   void Click(MouseButton b, int x, int y, bool shift = false) {
@@ -222,8 +230,10 @@ TEST_F(Mouse, BoxClickTogglesTheFrameInEveryObject) {
 TEST_F(Mouse, ShiftClickMarksTheRangeWithTheValueChosenThere) {
   for (int clickedState : {0, 1}) {
     for (auto& o : app.store.m_objects)
-      for (auto& f : o->m_frames) f.m_selected = 0;
-    for (auto& o : app.store.m_objects) o->m_frames[7].m_selected = clickedState;
+      for (auto& f : o->m_frames)
+        f.m_selected = 0;
+    for (auto& o : app.store.m_objects)
+      o->m_frames[7].m_selected = clickedState;
     Click(MouseButton::Left, BoxX(2), kBoxY);
     Click(MouseButton::Left, BoxX(7), kBoxY, true);
     const int v = clickedState ? 0 : 1;

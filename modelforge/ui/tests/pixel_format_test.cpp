@@ -41,11 +41,12 @@ TEST(PixelFormatScan, ListsOnlyRgbaFormats) {
   soft.generic = true;
   soft.doubleBuffer = false;
   const PixelFormatScan scan = ScanPixelFormats({Accelerated(1, 24, 24), indexed, soft});
-  EXPECT_EQ(scan.dump,
-            "Format Number: 1\n-Color: 24\n-Depth: 24\n-DBuffer: 1\n-DrawWindow: 1\n-OpenGL: 1\n-GenFormat: 0\n"
-            "-GenAccel: 0\n-DDraw: 0\n"
-            "Format Number: 3\n-Color: 24\n-Depth: 0\n-DBuffer: 0\n-DrawWindow: 1\n-OpenGL: 1\n-GenFormat: 1\n"
-            "-GenAccel: 0\n-DDraw: 0\n");
+  EXPECT_EQ(
+      scan.dump,
+      "Format Number: 1\n-Color: 24\n-Depth: 24\n-DBuffer: 1\n-DrawWindow: 1\n-OpenGL: 1\n-GenFormat: 0\n"
+      "-GenAccel: 0\n-DDraw: 0\n"
+      "Format Number: 3\n-Color: 24\n-Depth: 0\n-DBuffer: 0\n-DrawWindow: 1\n-OpenGL: 1\n-GenFormat: 1\n"
+      "-GenAccel: 0\n-DDraw: 0\n");
 }
 
 }  // namespace

@@ -5,13 +5,14 @@
 #include <GL/gl.h>
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QSettings>
+#include <QShortcut>
 
+#include "fakes.h"
 #include "modelforge/formats/md3.h"
 #include "modelforge/ui/command_ids.h"
 #include "modelforge/ui/file_formats.h"
@@ -19,7 +20,6 @@
 #include "modelforge/ui/main_window.h"
 #include "modelforge/ui/options_bar.h"
 #include "modelforge/ui/pixel_formats.h"
-#include "fakes.h"
 #include "qt_app.h"
 
 namespace modelforge::ui::test {
@@ -99,7 +99,8 @@ TEST_F(Window, FrameKeysAndMenuItemsReachTheirCommands) {
   app.store.m_hoverFrame = -1;
   auto press = [&](const char* key) {
     for (QShortcut* s : frame->findChildren<QShortcut*>())
-      if (s->key() == QKeySequence(key)) emit s->activated();
+      if (s->key() == QKeySequence(key))
+        emit s->activated();
   };
   press("[");
   EXPECT_EQ(app.store.m_currentFrame, 2);
@@ -110,7 +111,8 @@ TEST_F(Window, FrameKeysAndMenuItemsReachTheirCommands) {
   ui.colourResult = Rgb{0.25f, 0.5f, 0.75f};
   for (QAction* menu : frame->menuBar()->actions())
     for (QAction* item : menu->menu()->actions())
-      if (item->text() == "Background Color...") item->trigger();
+      if (item->text() == "Background Color...")
+        item->trigger();
   EXPECT_EQ(app.store.m_backgroundColor, (std::array<float, 4>{0.25f, 0.5f, 0.75f, 0}));
   ExpectPixel(Read(3, 3), 64, 128, 191);
 }
