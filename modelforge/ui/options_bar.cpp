@@ -54,6 +54,7 @@ OptionsBar::OptionsBar(ModelCompilerApp& app, std::function<void(int)> onCommand
   combo_ = combo;
   combo_->setEditable(true);
   combo_->setInsertPolicy(QComboBox::NoInsert);
+  combo_->setCompleter(nullptr);  // typed text is the object's name as typed
   combo_->lineEdit()->setMaxLength(64);
   const int h = combo_->sizeHint().height();
   combo_->setGeometry(0, 1, kOptionsBarWidth, h);
