@@ -127,7 +127,7 @@ FormatResult ReadMd2(std::span<const std::uint8_t> bytes, ModelStore& store) {
       }
       const auto& n = kMd2Normals[normal];
       frame.m_positions[j] = {p[1], p[2], p[0]};
-      frame.m_normals[j] = {n[1], n[2], n[0]};
+      frame.m_normals[j] = {static_cast<double>(n[1]), static_cast<double>(n[2]), static_cast<double>(n[0])};
     }
   }
   if (in.failed()) {

@@ -67,8 +67,8 @@ bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, Mo
   }
   object.m_texCoords.resize(static_cast<std::size_t>(numVerts));
   for (TexCoord& st : object.m_texCoords) {
-    st.u = in.F32();
-    st.v = in.F32();
+    st.u = static_cast<double>(in.F32());
+    st.v = static_cast<double>(in.F32());
   }
 
   if (numTriangles > 0) {
@@ -291,7 +291,9 @@ class ByteWriter {
     F32(static_cast<float>(x));
     F32(static_cast<float>(y));
   }
-  void FileVector(const std::array<float, 3>& v) { FileVector(v[0], v[1], v[2]); }
+  void FileVector(const std::array<float, 3>& v) {
+    FileVector(static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2]));
+  }
 
  private:
   std::vector<std::uint8_t>& out_;
@@ -340,7 +342,7 @@ FrameBounds BoundsOf(const ExportSet& set, std::size_t frame) {
   for (int corner = 0; corner < 8; ++corner) {
     double sum = 0;
     for (int axis = 0; axis < 3; ++axis) {
-      const double c = (corner >> axis) & 1 ? bounds.maxs[axis] : bounds.mins[axis];
+      const auto c = static_cast<double>((corner >> axis) & 1 ? bounds.maxs[axis] : bounds.mins[axis]);
       sum += c * c;
     }
     largest = std::max(largest, std::sqrt(sum));

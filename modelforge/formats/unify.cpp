@@ -150,7 +150,7 @@ void UnifyAndSplit(ModelObject& object, const std::vector<Corner>& corners) {
   object.m_texCoords.resize(oldVertex.size());
   for (std::size_t k = 0; k < oldVertex.size(); ++k) {
     const TexPair& tex = entries[static_cast<std::size_t>(vertexTex[k])];
-    object.m_texCoords[k] = {tex.u, tex.v};
+    object.m_texCoords[k] = {static_cast<double>(tex.u), static_cast<double>(tex.v)};
   }
   for (ModelFrame& frame : object.m_frames) {
     std::vector<Vec3> positions(oldVertex.size());

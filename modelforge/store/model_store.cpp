@@ -14,7 +14,9 @@ void ModelStore::FreeTransfer() {
 
 namespace {
 
-Vec3 ToVec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
+Vec3 ToVec(const std::array<float, 3>& a) {
+  return {static_cast<double>(a[0]), static_cast<double>(a[1]), static_cast<double>(a[2])};
+}
 
 std::array<float, 3> ToFloats(const Vec3& v) {
   return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
