@@ -180,6 +180,17 @@ void GlView::resizeGL(int w, int h) {
   }
 }
 
+void GlView::paintEvent(QPaintEvent* event) {
+  QOpenGLWidget::paintEvent(event);
+  // The first paint creates the context; without one the view stays blank and says so once.
+  if (!isValid() && !noContext_ && !contextFailureShown_) {
+    contextFailureShown_ = true;
+    noContext_ = true;
+    QTimer::singleShot(0, this,
+                       [this] { QMessageBox::information(this, kProgramTitle, "SetPixelFormat() failed"); });
+  }
+}
+
 void GlView::paintGL() {
   if (!noContext_)
     RenderScene();

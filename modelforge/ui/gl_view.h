@@ -57,6 +57,7 @@ class GlView : public QOpenGLWidget, public ViewPort, public ViewMousePort {
   void initializeGL() override;
   void resizeGL(int w, int h) override;
   void paintGL() override;
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -75,6 +76,7 @@ class GlView : public QOpenGLWidget, public ViewPort, public ViewMousePort {
   ViewMouse mouse_;
   QTimer hoverTimer_;
   bool noContext_ = false;
+  bool contextFailureShown_ = false;
 };
 
 }  // namespace modelforge::ui
