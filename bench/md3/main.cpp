@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -179,9 +180,17 @@ std::string MakeAse(const std::string& folder) {
   const Grid grid{99, 49};
   std::string text = "*3DSMAX_ASCIIEXPORT\t200\n*GEOMOBJECT {\n\t*NODE_NAME \"Cloth\"\n";
   char line[160];
+  // Two triangles a quad; texture vertex i belongs to vertex i.
+  std::vector<std::array<int, 3>> faces;
+  for (int y = 0; y < grid.rows; ++y) {
+    for (int x = 0; x < grid.columns; ++x) {
+      faces.push_back({grid.Vertex(x, y), grid.Vertex(x + 1, y), grid.Vertex(x, y + 1)});
+      faces.push_back({grid.Vertex(x + 1, y), grid.Vertex(x + 1, y + 1), grid.Vertex(x, y + 1)});
+    }
+  }
   auto mesh = [&](int k, bool lists) {
     text += "\t*MESH {\n\t\t*MESH_NUMVERTEX " + std::to_string(grid.Vertices()) + "\n";
-    text += "\t\t*MESH_NUMFACES " + std::to_string(2 * grid.columns * grid.rows) + "\n\t\t*MESH_VERTEX_LIST {\n";
+    text += "\t\t*MESH_NUMFACES " + std::to_string(faces.size()) + "\n\t\t*MESH_VERTEX_LIST {\n";
     for (int v = 0; v < grid.Vertices(); ++v) {
       std::snprintf(line, sizeof line, "\t\t\t*MESH_VERTEX %5d\t%.4f\t%.4f\t%.4f\n", v, v % 100 * 1.0,
                     v / 100 * 1.0, std::sin(0.1 * k + 0.01 * v));
@@ -190,37 +199,22 @@ std::string MakeAse(const std::string& folder) {
     text += "\t\t}\n";
     if (lists) {
       text += "\t\t*MESH_FACE_LIST {\n";
-      int f = 0;
-      for (int y = 0; y < grid.rows; ++y) {
-        for (int x = 0; x < grid.columns; ++x) {
-          for (int half = 0; half < 2; ++half) {
-            const int a = grid.Vertex(x + half, y);
-            const int b = half ? grid.Vertex(x + 1, y + 1) : grid.Vertex(x + 1, y);
-            const int c = grid.Vertex(x, y + 1);
-            std::snprintf(line, sizeof line,
-                          "\t\t\t*MESH_FACE %5d:    A: %5d B: %5d C: %5d AB:    1 BC:    1 CA:    0\t *MESH_SMOOTHING 1\n",
-                          f++, a, b, c);
-            text += line;
-          }
-        }
+      for (std::size_t f = 0; f < faces.size(); ++f) {
+        std::snprintf(line, sizeof line,
+                      "\t\t\t*MESH_FACE %5zu:    A: %5d B: %5d C: %5d AB:    1 BC:    1 CA:    0\t *MESH_SMOOTHING 1\n",
+                      f, faces[f][0], faces[f][1], faces[f][2]);
+        text += line;
       }
       text += "\t\t}\n\t\t*MESH_NUMTVERTEX " + std::to_string(grid.Vertices()) + "\n\t\t*MESH_TVERTLIST {\n";
       for (int v = 0; v < grid.Vertices(); ++v) {
         std::snprintf(line, sizeof line, "\t\t\t*MESH_TVERT %5d\t%.4f\t%.4f\t0.0000\n", v, v % 100 / 99.0, v / 100 / 49.0);
         text += line;
       }
-      text += "\t\t}\n\t\t*MESH_NUMTVFACES " + std::to_string(2 * grid.columns * grid.rows) + "\n\t\t*MESH_TFACELIST {\n";
-      f = 0;
-      for (int y = 0; y < grid.rows; ++y) {
-        for (int x = 0; x < grid.columns; ++x) {
-          for (int half = 0; half < 2; ++half) {
-            const int a = grid.Vertex(x + half, y);
-            const int b = half ? grid.Vertex(x + 1, y + 1) : grid.Vertex(x + 1, y);
-            const int c = grid.Vertex(x, y + 1);
-            std::snprintf(line, sizeof line, "\t\t\t*MESH_TFACE %5d\t%d\t%d\t%d\n", f++, a, b, c);
-            text += line;
-          }
-        }
+      text += "\t\t}\n\t\t*MESH_NUMTVFACES " + std::to_string(faces.size()) + "\n\t\t*MESH_TFACELIST {\n";
+      for (std::size_t f = 0; f < faces.size(); ++f) {
+        std::snprintf(line, sizeof line, "\t\t\t*MESH_TFACE %5zu\t%d\t%d\t%d\n", f, faces[f][0], faces[f][1],
+                      faces[f][2]);
+        text += line;
       }
       text += "\t\t}\n";
     }
