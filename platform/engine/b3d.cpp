@@ -324,8 +324,10 @@ struct Builder {
     ScaleEntity(entity, node.scale[0], node.scale[1], node.scale[2]);
     const glm::quat q(node.rotation[0], node.rotation[1], node.rotation[2], node.rotation[3]);
     const float length = glm::length(q);
+    // The file's quaternions turn the other way round from glm's right-handed reading: the
+    // conjugate gives the engine's rotation ((c, 0, s, 0) is a yaw of twice the angle).
     if (detail::EntityData* e = detail::GetEntity(entity); e != nullptr && length > 0.0f) {
-      e->rotation = glm::mat3_cast(q / length);
+      e->rotation = glm::mat3_cast(glm::conjugate(q / length));
     }
     if (node.has_mesh) BuildMesh(node, entity);
     for (const B3DNode& child : node.children) Build(child, entity);

@@ -4,7 +4,7 @@
 // triangles). Animation chunks (ANIM, BONE, KEYS) are passed over. Every chunk length, count and
 // index is checked against its enclosing chunk; a file that breaks a rule yields nothing.
 // The file's axes are the engine's (Y up, left-handed); a node's rotation quaternion (w, x, y, z)
-// becomes that quaternion's rotation matrix; vertex and brush colours on 0-1 become 0-255.
+// = (cos a/2, 0, sin a/2, 0) is a yaw of a; vertex and brush colours on 0-1 become 0-255.
 #pragma once
 
 #include <cstddef>

@@ -86,7 +86,7 @@ TEST_F(B3DTest, ReadsNodesMeshesVerticesTrianglesAndBrushes) {
   EXPECT_EQ(CountSurfaces(child), 0);
   EXPECT_FLOAT_EQ(EntityY(child), 5.0f);
   EXPECT_NEAR(EntityScaleX(child), 2.0f, 1e-5f);
-  EXPECT_NEAR(EntityYaw(child), -90.0f, 1e-3f);
+  EXPECT_NEAR(EntityYaw(child), 90.0f, 1e-3f);
 }
 
 TEST_F(B3DTest, ModelTexturesAreFreedWithTheLastCopy) {
@@ -192,33 +192,86 @@ TEST_F(B3DTest, ModelFileTexturesMayNotLeaveTheModelFolder) {
   EXPECT_EQ(LiveObjectCount(), baseline + 1);
 }
 
-// assimp's command-line tool reads the same file on its own.
-TEST_F(B3DTest, IndependentReaderAcceptsTheFile) {
-#ifndef VR_ASSIMP_TOOL
-  GTEST_SKIP() << "assimp not installed";
+// assimp's command-line tool reads the same files on its own.
+class IndependentReader : public B3DTest {
+ protected:
+  static std::string Info(const std::string& path) {
+#ifdef VR_ASSIMP_TOOL
+    const std::string command = std::string(VR_ASSIMP_TOOL) + " info " + path + " 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    std::string output;
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    return output;
 #else
-  const std::string command = std::string(VR_ASSIMP_TOOL) + " info models/quad.b3d 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  std::array<char, 256> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
-  const int status = pclose(pipe);
-  EXPECT_EQ(status, 0) << output;
-  auto field = [&](const std::string& name) {
+    return {};
+#endif
+  }
+  static int Field(const std::string& output, const std::string& name) {
     const size_t at = output.find(name);
     return at == std::string::npos ? -1 : std::stoi(output.substr(at + name.size()));
-  };
-  EXPECT_EQ(field("Meshes:"), 1) << output;
-  EXPECT_EQ(field("Faces:"), 2) << output;
-  EXPECT_EQ(field("Vertices:"), 4) << output;
-  EXPECT_EQ(field("Nodes:"), 2) << output;
+  }
+  void SetUp() override {
+#ifndef VR_ASSIMP_TOOL
+    GTEST_SKIP() << "assimp not installed";
+#endif
+    B3DTest::SetUp();
+  }
+};
+
+TEST_F(IndependentReader, AcceptsTheSampleFile) {
+  const std::string output = Info("models/quad.b3d");
+  EXPECT_EQ(Field(output, "Meshes:"), 1) << output;
+  EXPECT_EQ(Field(output, "Faces:"), 2) << output;
+  EXPECT_EQ(Field(output, "Vertices:"), 4) << output;
+  EXPECT_EQ(Field(output, "Nodes:"), 2) << output;
   EXPECT_NE(output.find("'brush0'"), std::string::npos) << output;
   EXPECT_NE(output.find("'skin.png'"), std::string::npos) << output;
   // The quad (x and y from -1 to 1) under its node at (1, 2, 3); the reader turns the scene
   // right-handed, so z comes out negated.
   EXPECT_NE(output.find("Center point       (1.000000 2.000000 -3.000000)"), std::string::npos) << output;
-#endif
+}
+
+// A node turned by a quarter turn about Y: both readers put its triangle at the same place
+// (the other reader's z negated).
+TEST_F(IndependentReader, AgreesOnNodeRotation) {
+  test::B3DBuilder b;
+  b.Begin("BB3D");
+  b.Int(1);
+  b.Begin("NODE");
+  b.String("turned");
+  b.Floats({0, 0, 0, 1, 1, 1, 0.70710678f, 0, 0.70710678f, 0});
+  b.Begin("MESH");
+  b.Int(-1);
+  b.Begin("VRTS");
+  b.Int(0);
+  b.Int(0);
+  b.Int(0);
+  b.Floats({2, 0, 0, 3, 0, 0, 3, 1, 0});
+  b.End();
+  b.Begin("TRIS");
+  b.Int(-1);
+  b.Int(0);
+  b.Int(1);
+  b.Int(2);
+  b.End();
+  b.End();
+  b.End();
+  b.End();
+  WriteFile("models/turned.b3d", b.Bytes());
+  rt::ClearPathCache();
+  const Entity root = LoadAnimMesh("models/turned.b3d");
+  ASSERT_TRUE(EntityExists(root));
+  TFormPoint(2, 0, 0, root, {});
+  EXPECT_NEAR(TFormedX(), 0.0f, 1e-5f);
+  EXPECT_NEAR(TFormedZ(), 2.0f, 1e-5f);
+  TFormPoint(3, 1, 0, root, {});
+  EXPECT_NEAR(TFormedZ(), 3.0f, 1e-5f);
+  const std::string output = Info("models/turned.b3d");
+  EXPECT_NE(output.find("Minimum point      (0.000000 0.000000 -3.000000)"), std::string::npos) << output;
+  EXPECT_NE(output.find("Maximum point      (0.000000 1.000000 -2.000000)"), std::string::npos) << output;
 }
 
 }  // namespace
