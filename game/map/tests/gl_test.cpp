@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/scene.h"
@@ -85,11 +86,13 @@ TEST_F(MapGL, GoldenRenderDiffuseTimesLightmap) {
   struct Case {
     const char* name;
     bool (*white)(int x, int y);  // lightmap texel, row 0 on top
-    bool red[2][2];               // [top, bottom][left, right] of the picture
+    bool lit[2][2];               // [top, bottom][left, right] of the picture
+    int debugLights;              // the debug-lights view shows the lightmap alone (white)
   };
   const Case cases[] = {
-      {"left half white", [](int x, int) { return x < 8; }, {{true, false}, {true, false}}},
-      {"top half white", [](int, int y) { return y < 8; }, {{true, true}, {false, false}}},
+      {"left half white", [](int x, int) { return x < 8; }, {{true, false}, {true, false}}, 0},
+      {"top half white", [](int, int y) { return y < 8; }, {{true, true}, {false, false}}, 0},
+      {"debug lights view", [](int x, int) { return x < 8; }, {{true, false}, {true, false}}, 1},
   };
   WriteBytes("data/textures/test/red.tga", testing::MakeTGA(4, 4, 0xFF0000));
   BaseColour[0] = BaseColour[1] = BaseColour[2] = 0;
@@ -124,13 +127,17 @@ TEST_F(MapGL, GoldenRenderDiffuseTimesLightmap) {
     engine::CameraRange(camera, 0.1f, 100.0f);
     engine::CameraClsColor(camera, 0, 0, 255);
     engine::PositionEntity(camera, 1, 1, -1);  // engine axes: the quad spans x 0..2, y 0..2 at z 0
+    DebugLightsFlag = c.debugLights;
     engine::RenderWorld();
+    DebugLightsFlag = 0;
     const rt::Pixmap frame = rt::ReadBackBuffer(0, 0, kSize, kSize);
     ASSERT_EQ(frame.Width(), kSize);
     for (int row = 0; row < 2; ++row) {
       for (int column = 0; column < 2; ++column) {
         const Rgb p = PixelAt(frame, column == 0 ? 10 : 54, row == 0 ? 10 : 54);
-        if (c.red[row][column]) {
+        if (c.lit[row][column] && c.debugLights) {
+          EXPECT_GT(std::min({p.r, p.g, p.b}), 200) << "row " << row << " column " << column;
+        } else if (c.lit[row][column]) {
           EXPECT_GT(p.r, 200) << "row " << row << " column " << column;
           EXPECT_LT(p.g + p.b, 30) << "row " << row << " column " << column;
         } else {
