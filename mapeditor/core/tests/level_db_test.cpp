@@ -203,18 +203,19 @@ TEST_F(LevelDb, SaveFailuresChangeNothing) {
   EXPECT_FALSE(db_->SaveMap(gone, "x", "y", s, &error));
   EXPECT_FALSE(error.empty());
 
+  // A database that refuses writes: by its file mode (not for root) and by the connection.
   std::string before = ReadAll(path_);
   db_.reset();
   chmod(path_.c_str(), 0444);
   Reopen();
+  if (geteuid() == 0) db_->Connection().exec("PRAGMA query_only=ON");
   error.clear();
   bool saved = db_->SaveMap(maps[0], "x", "y", s, &error);
   chmod(path_.c_str(), 0644);
-  if (geteuid() != 0) {
-    EXPECT_FALSE(saved);
-    EXPECT_NE(error.find("readonly"), std::string::npos) << error;
-    EXPECT_EQ(ReadAll(path_), before);
-  }
+  EXPECT_FALSE(saved);
+  EXPECT_NE(error.find("readonly"), std::string::npos) << error;
+  db_.reset();
+  EXPECT_EQ(ReadAll(path_), before);
 }
 
 TEST(LevelDbPrefabs, ValueFromSettingsPath) {
