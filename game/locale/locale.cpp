@@ -1,0 +1,97 @@
+#include "game/locale/locale.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <map>
+#include <memory>
+
+#include "game/core/log.h"
+
+namespace game {
+
+TLocale LocaleTexts;
+
+namespace {
+
+// Program-wide state shared by every TLocale.
+std::map<std::string, std::string>& TextMap() {
+  static std::map<std::string, std::string> map;
+  return map;
+}
+
+std::unique_ptr<SQLite::Database>& Connection() {
+  static std::unique_ptr<SQLite::Database> connection;
+  return connection;
+}
+
+}  // namespace
+
+const std::string& TLocaleArray::operator[](std::size_t index) const {
+  static const std::string empty;
+  return index < items_.size() ? items_[index] : empty;
+}
+
+std::vector<std::string> SplitText(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  if (separator.empty()) return {text};
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find(separator, start);
+    if (at == std::string::npos) break;
+    parts.push_back(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+void TLocale::reset() { TextMap() = {}; }
+
+void TLocale::Load() {
+  Connection().reset();
+  try {
+    Connection() = std::make_unique<SQLite::Database>(path + database + ".db", SQLite::OPEN_READONLY);
+  } catch (const SQLite::Exception&) {
+    Connection().reset();
+  }
+  Update();
+}
+
+void TLocale::Update() {
+  reset();
+  if (Connection()) {
+    try {
+      SQLite::Statement query(*Connection(), "SELECT * from locale");
+      int categoryColumn = -1, keyColumn = -1, textColumn = -1;
+      for (int i = 0; i < query.getColumnCount(); ++i) {
+        const std::string name = query.getColumnName(i);
+        if (name == "category") categoryColumn = i;
+        if (name == "key") keyColumn = i;
+        if (name == language) textColumn = i;
+      }
+      auto read = [&query](int column) -> std::string {
+        if (column < 0) return std::string();
+        const SQLite::Column cell = query.getColumn(column);
+        return cell.isNull() ? std::string() : cell.getString();
+      };
+      while (query.executeStep())
+        TextMap()[read(categoryColumn) + "_" + read(keyColumn)] = read(textColumn);
+    } catch (const SQLite::Exception&) {
+      // No table (or an unreadable one): the texts stay empty.
+      reset();
+    }
+  }
+  WriteLog(Get("LOG_LOCALIZATIONDATABASE") + " '" + language + "' " + Get("LOG_LOADED"));
+}
+
+std::string TLocale::Get(const std::string& key) const {
+  const auto found = TextMap().find(key);
+  return found == TextMap().end() ? std::string() : found->second;
+}
+
+void TLocale::CreateArray(const std::string& key, TLocaleArray& array,
+                          const std::string& separator) const {
+  array = TLocaleArray(SplitText(Get(key), separator));
+}
+
+}  // namespace game
