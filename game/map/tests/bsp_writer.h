@@ -61,7 +61,7 @@ int32_t LumpLength(const std::vector<uint8_t>& bytes, int lump);
 
 // Writes bytes to a file, creating its folders.
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
-// A 24-bit uncompressed TGA of w x h pixels of one colour (0xRRGGBB); or per pixel by a function.
+// A 24-bit uncompressed TGA of w x h pixels of one colour (0xRRGGBB), rows top to bottom.
 std::vector<uint8_t> MakeTGA(int w, int h, uint32_t rgb);
 
 // A B3D model of one node with one mesh holding one triangle of the given size.
