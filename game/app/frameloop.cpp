@@ -1,0 +1,148 @@
+#include "game/app/frameloop.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "game/app/globals.h"
+#include "game/app/mapswitch.h"
+#include "game/app/seams.h"
+#include "game/core/flags.h"
+#include "game/media/media.h"
+#include "game/objects/debugoverlay.h"
+#include "runtime/core/clock.h"
+#include "runtime/draw2d/draw2d.h"
+#include "runtime/graphics/input.h"
+#include "runtime/graphics/target.h"
+
+namespace game {
+
+namespace {
+
+void GameStep() {
+  GameFlags.Check("VISITED", VisitedPivot);
+  ThePlayer->MouseMode();
+  LightSwitch(*ThePlayer);
+  if (FrameTime > NextMinimapUpdate) {
+    NextMinimapUpdate = rt::Millisecs() + 15;
+    UpdateMinimap(*ThePlayer);
+    MarkVisitedCell();
+  }
+  if (FrameTime > NextModelUpdate) {
+    if (CurrentMap && CurrentMap->LOADED != 0) CurrentMap->UpdateGameModels(MainCamera->cam);
+    NextModelUpdate = rt::Millisecs() + 300;
+  }
+  ModelModeFlag = GameFlags.Get("MODELMODE");
+  FogFlag = GameFlags.Get("FOG");
+  BumpFlag = GameFlags.Get("BUMPMODE");
+  SpecFlag = GameFlags.Get("SPECMODE");
+  DebugLightsFlag = GameFlags.Get("DEBUGLIGHTS");
+  SsaoFlag = GameFlags.Get("SSAO");
+  ThePlayer->PlayerMove();
+  MainCamera->Update();
+  MainCamera->GetCameraPosition(0);
+}
+
+// The player's cell by the absolute pivot position; loads a random level on a stair cell.
+void StairCheck() {
+  const float x = engine::EntityX(ThePlayer->PIVOT, true);
+  const float z = engine::EntityZ(ThePlayer->PIVOT, true);
+  const int column = static_cast<int>(std::fabs(x) / GridCellSize);
+  const int row = static_cast<int>(std::fabs(z) / GridCellSize);
+  if (StairHold) {
+    if (column == StairHoldColumn && row == StairHoldRow) return;
+    StairHold = false;
+  }
+  if (column < 0 || row < 0 || column >= TBSP::GRID || row >= TBSP::GRID) return;
+  const TBSPentities* entity = CurrentMap->MAPINFO[static_cast<size_t>(column)][static_cast<size_t>(row)];
+  if (entity == nullptr || entity->ClassName.empty() || entity->ClassName != "info_stair") return;
+  if (MapLoadRunning) return;
+  GameFlags.Set("MAINMENU", 0);
+  GameFlags.Set("SCROLL", 0);
+  engine::HideEntity(ScrollSprite);
+  engine::HideEntity(CurrentMap->MASTERPIVOT);
+  LoadGameMap("");
+  rt::MoveMouse(ScreenWidth / 2, ScreenHeight / 2);
+  rt::MoveMouse(ScreenWidth / 2, ScreenHeight / 2);
+}
+
+}  // namespace
+
+void RunFrame() {
+  FrameTime = rt::Millisecs();
+  if (FrameTime <= LastFrameTime) return;
+  int64_t delta = FrameTime - LastFrameTime;
+  if (delta > FrameClamp) {
+    delta = FrameClamp;
+    FrameCounter.framedrops += 1;
+  }
+  FrameDelta = static_cast<int>(delta);
+  rt::Cls();
+  FrameCounter.Update();
+  FrameCounter.multi = 0.01f * static_cast<float>(FrameDelta);
+  FitSpriteToScreen(LoadingBackground, 0, 0, ScreenWidth, ScreenHeight, 1, static_cast<int>(MainCamera->FOV));
+
+  if (GameFlags.Get("SUSPEND") == 0 && GameFlags.Get("MAINMENU") == 0) GameStep();
+
+  const float ambient = 1.0f + GammaValue;
+  engine::AmbientLight(64 * ambient, 72 * ambient, 80 * ambient);
+  const double ticks = TorchTimer ? static_cast<double>(TorchTimer->Ticks()) : 0.0;
+  TorchFactor = static_cast<float>(0.75 + 0.25 * (1.0 + std::sin(ticks * 3.14159265358979323846 / 180.0)) / 2.0);
+  engine::CameraZoom(MinimapCamera, 0.2f + static_cast<float>(WheelLevel + 2) / 4.0f * 0.8f);
+  engine::Wireframe(GameFlags.Get("WIREFRAME") != 0);
+  engine::UpdateWorld(1.0f);
+
+  engine::HideEntity(MinimapCamera);
+  engine::ShowEntity(MainCamera->cam);
+  engine::LightConeAngles(ThePlayer->TORCH, 0, MainCamera->FOV);
+  engine::ShowEntity(ThePlayer->TORCH);
+  engine::ShowEntity(HandLight);
+  engine::ShowEntity(HandModel);
+  engine::ShowEntity(CrystalSprite);
+  engine::ShowEntity(CrystalGlow);
+
+  if (GameFlags.Get("MINIMAP") != 0) {
+    engine::ShowEntity(Compass);
+    engine::HideEntity(Crystal);
+    engine::HideEntity(CrystalSprite);
+    engine::HideEntity(CrystalGlow);
+    engine::HideEntity(PlayerMarker);
+    engine::RotateTexture(MediaRegistry.GetTexture("COMPASSINLAY"), -engine::EntityYaw(ThePlayer->PIVOT) - 180.0f);
+  } else {
+    engine::HideEntity(Compass);
+    engine::ShowEntity(Crystal);
+    engine::ShowEntity(CrystalSprite);
+    engine::ShowEntity(CrystalGlow);
+    engine::ShowEntity(PlayerMarker);
+  }
+
+  if (MapAmbient == 6) {
+    StartLightning();
+    UpdateLightning();
+  } else {
+    LightningIntensity = 0;
+  }
+
+  engine::CameraClsColor(MainCamera->cam, 0, 0, 0);
+  if (CurrentMap && CurrentMap->LOADED != 0) {
+    if (CurrentMap->MAPNAME == "thyn") engine::CameraClsColor(MainCamera->cam, 118, 164, 224);
+    StairCheck();
+  }
+  if (CurrentMap && CurrentMap->LOADED != 0 && engine::EntityExists(CurrentMap->LIGHTPIVOT)) {
+    if (DebugLightsFlag != 0) {
+      engine::ShowEntity(CurrentMap->LIGHTPIVOT);
+    } else {
+      engine::HideEntity(CurrentMap->LIGHTPIVOT);
+    }
+  }
+
+  engine::RenderWorld();
+  DrawOverlay();
+  rt::Flip(GameFlags.Get("VSYNC"));
+  MouseClicked1 = MouseClicked2 = MouseClicked3 = 0;
+  MainCamera->Xspeed = MainCamera->Yspeed = 0;
+  const int delay = GameFlags.Get("DELAY");
+  if (delay >= 0) rt::Delay(delay);
+  LastFrameTime = FrameTime;
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+// Map switching and the loading screen: LoadGameMap is the one road by which a level is loaded
+// (start-up, key X and the menu through StartNewMap, stair cells with a random level). It shows a
+// loading picture, frees the old map, loads the new one, reads the level's row and puts the
+// player on its start cell. DrawLoadingScreen (declared in game/map/seams.h) draws one loading
+// frame and is called again and again by the loaders. The two beat functions animate it.
+#pragma once
+
+#include <string>
+
+#include "runtime/core/beat.h"
+
+namespace game {
+
+// Loads the level of that name; an empty name picks a random level of MapFileList (an empty list
+// keeps the current map and logs a line). Does nothing while another load runs.
+void LoadGameMap(const std::string& name);
+// Leaves the menu and the scroll and loads a random level (not while a load runs).
+void StartNewMap();
+// Fills LoaderBackgroundList with the ".jpg" and ".tga" pictures under folder, lower-cased,
+// sub-folders joined with "/"; a picture named "...vorundale title..." also goes to entry 0.
+void ScanLoaderBackgrounds(const std::string& folder);
+// Appends the level names of the ".bsp" files under folder (lower-cased, extension removed) to
+// MapFileList; returns the index of the last entry equal to StartMapName, or -1.
+int ScanMapFiles(const std::string& folder);
+// Index into LoaderBackgroundList of the next loading picture: the first pick of a run is 0,
+// later picks avoid the most recent ones; -1 when the list is empty.
+int PickLoaderBackground();
+// Registers the loading screen's media and makes its sprites (start-up).
+void LoadCompassMedia();
+// Puts the player on the cell holding the world point (x, z), facing by a map angle (0 east,
+// 90 north, 180 west, 270 south; any angle is wrapped into 0..359 first).
+void TeleportPlayerTo(int x, int z, float angle);
+int FadeBeatTick(rt::TBeat* beat, rt::Event* event);
+int SpinBeatTick(rt::TBeat* beat, rt::Event* event);
+
+}  // namespace game

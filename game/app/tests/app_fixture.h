@@ -1,0 +1,207 @@
+// The test fixture of the game program: a folder of its own per test with a small data tree
+// (locale and level databases, two maps written by the map test writer, loading pictures), the
+// null engine renderer and the recording 2D backend, a fake clock, an exit handler that throws,
+// and the log read back as lines.
+#pragma once
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/app/events.h"
+#include "game/app/globals.h"
+#include "game/app/startup.h"
+#include "game/core/flags.h"
+#include "game/core/globals.h"
+#include "game/core/log.h"
+#include "game/map/tests/bsp_writer.h"
+#include "game/media/media.h"
+#include "game/objects/debugoverlay.h"
+#include "runtime/core/clock.h"
+#include "runtime/core/events.h"
+#include "runtime/core/paths.h"
+#include "runtime/core/program.h"
+#include "runtime/draw2d/draw2d.h"
+#include "runtime/draw2d/recording.h"
+#include "runtime/graphics/input.h"
+
+namespace game::apptest {
+
+struct ExitCalled {
+  int code;
+};
+
+// A map of one triangle with the given entity blocks.
+inline bool WriteMap(const std::string& path, const std::string& entities) {
+  testing::BspWriter w;
+  w.entities = "{\n\"classname\" \"worldspawn\"\n}\n" + entities;
+  w.shaders = {"textures/base/wall"};
+  testing::WVertex a, b, c;
+  b.pos[0] = 1;
+  c.pos[1] = 1;
+  w.vertices = {a, b, c};
+  w.offsets = {0, 1, 2};
+  w.faces.push_back({0, 0, 0, 3, 0});
+  w.models.push_back({{0, 0, 0}, {1, 1, 0}, 0, 1});
+  return w.Write(path);
+}
+
+// An entity block standing on cell (column, row).
+inline std::string EntityOnCell(const std::string& className, int column, int row) {
+  return "{\n\"classname\" \"" + className + "\"\n\"origin\" \"" + std::to_string(column * 128 + 64) + " " +
+         std::to_string(row * 128 + 64) + " 0\"\n}\n";
+}
+
+inline void Touch(const std::string& path) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path) << "x";
+}
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    home_ = fs::current_path();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = home_ / (std::string(info->test_suite_name()) + "." + info->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+    rt::ClearPathCache();
+
+    LogEcho = 0;
+    OpenLogFile();
+    HeadlessGraphics = true;
+    rt::SetClockSource([this] { return now; });
+    rt::SetExitHandler([](int code) { throw ExitCalled{code}; });
+    rt::SetDrawBackend(recorder);
+    rt::ResetInput();
+    rt::FlushEvents();
+    TFlag::RemoveAddedFlags();
+    TMedia::ResetRegistry();
+    LoaderBackgroundList.clear();
+    MapFileList.clear();
+    StartMapName = "castle1";
+    AutoLaunch = "false";
+    MapTitle.clear();
+    MapType = MapAmbient = 0;
+    WheelLevel = 0;
+    MouseClicked1 = MouseClicked2 = MouseClicked3 = 0;
+    ScreenWidth = 1280;
+    ScreenHeight = 800;
+    FrameCounter = TFPS();
+    MapLoadRunning = false;
+    StairHold = false;
+  }
+
+  void TearDown() override {
+    rt::RemoveHook(rt::EmitEventHook, OnEvent, nullptr);
+    ShutDownGame();
+    TFlag::RemoveAddedFlags();
+    TMedia::ResetRegistry();
+    rt::SetDrawBackend(nullptr);
+    rt::SetExitHandler(nullptr);
+    rt::SetClockSource(nullptr);
+    rt::ResetInput();
+    std::filesystem::current_path(home_);
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  // The data tree: locale texts, the level database with rows for "one" and "o'hara", the maps
+  // "one" (a stair on cell (1, 0)) and "two", and loading pictures.
+  void MakeDataTree() {
+    namespace fs = std::filesystem;
+    fs::create_directories("data/locale");
+    fs::create_directories("data/maps");
+    fs::create_directories("data/textures/loader/sub");
+    if (fs::exists(VR_SOURCE_DIR "/data/shader")) {
+      fs::copy(VR_SOURCE_DIR "/data/shader", "data/shader", fs::copy_options::recursive);
+    }
+    {
+      SQLite::Database db("data/locale/locale.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+      db.exec("CREATE TABLE locale (category TEXT, key TEXT, EN TEXT, DE TEXT)");
+      const char* rows[][4] = {
+          {"ARRAY", "MENU", "New|Load|Save|Options|Credits|Quit", "Neu|Laden|Sichern|Optionen|Credits|Ende"},
+          {"ARRAY", "SHADERMODE", "Normal|Lightmap", "Normal|Lichtkarte"},
+          {"ARRAY", "ONOFF", "Off|On", "Aus|An"},
+          {"LOG", "SETRESOLUTION", "Set Resolution", "Aufloesung gesetzt"},
+          {"LOG", "INITIALIZESTART", "Init start", "Start"},
+          {"LOG", "INITIALIZESTOP", "Game initialized", "Spiel bereit"},
+          {"LOG", "MEDIALOADED", "Media loaded", "Medien geladen"},
+          {"DEBUG", "APPSUSPENDED", "App suspended", "Angehalten"},
+          {"DEBUG", "APPRESUMED", "App resumed", "Fortgesetzt"},
+          {"DEBUG", "RESOLUTION", "Resolution", "Aufloesung"},
+      };
+      for (const auto& r : rows) {
+        SQLite::Statement insert(db, "INSERT INTO locale VALUES (?, ?, ?, ?)");
+        for (int i = 0; i < 4; ++i) insert.bind(i + 1, r[i]);
+        insert.exec();
+      }
+    }
+    {
+      SQLite::Database db("data/maps/zkr.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+      db.exec("CREATE TABLE maps (name TEXT, type INT, ambient INT, startx INT, starty INT, startang INT)");
+      db.exec("INSERT INTO maps VALUES ('one', 2, 6, 0, 0, 1)");
+      db.exec("INSERT INTO maps VALUES ('o''hara', 3, 4, 3, 4, 2)");
+      db.exec("INSERT INTO maps VALUES ('wild', 1, 1, 99, -5, 7)");
+      db.exec("INSERT INTO maps VALUES ('nulls', NULL, NULL, NULL, NULL, NULL)");
+    }
+    ASSERT_TRUE(WriteMap("data/maps/one.bsp", EntityOnCell("info_stair", 1, 0)));
+    ASSERT_TRUE(WriteMap("data/maps/two.bsp", ""));
+    Touch("data/textures/loader/a.jpg");
+    Touch("data/textures/loader/Vorundale Title.TGA");
+    Touch("data/textures/loader/sub/C.jpg");
+    Touch("data/textures/loader/notes.txt");
+    rt::ClearPathCache();
+  }
+
+  // The log since it was opened, one entry per line; the title line is the first.
+  static std::vector<std::string> LogLines() {
+    std::ifstream in(LogFileName, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    for (size_t end; (end = all.find("\r\n", pos)) != std::string::npos; pos = end + 2) {
+      lines.push_back(all.substr(pos, end - pos));
+    }
+    return lines;
+  }
+  static int CountLog(const std::string& line) {
+    int n = 0;
+    for (const std::string& l : LogLines()) n += l == line ? 1 : 0;
+    return n;
+  }
+  static bool LogHas(const std::string& line) { return CountLog(line) > 0; }
+
+  void Start(std::vector<std::string> args) {
+    args.insert(args.begin(), "dungeon");
+    StartGame(args);
+  }
+
+  static void Emit(int id, int data = 0, int x = 0, int y = 0) {
+    rt::Event e;
+    e.id = id;
+    e.data = data;
+    e.x = x;
+    e.y = y;
+    rt::EmitEvent(e);
+  }
+  static void Press(int key) { Emit(rt::EVENT_KEYDOWN, key); }
+  static void Release(int key) { Emit(rt::EVENT_KEYUP, key); }
+
+  int64_t now = 10000;
+  std::shared_ptr<rt::RecordingBackend> recorder = std::make_shared<rt::RecordingBackend>(1280, 800);
+  std::filesystem::path home_;
+  std::filesystem::path folder_;
+};
+
+}  // namespace game::apptest

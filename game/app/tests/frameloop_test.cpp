@@ -1,0 +1,115 @@
+// The frame loop with a fake clock, the null engine renderer and the recording 2D backend.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/renderer.h"
+#include "game/app/frameloop.h"
+#include "game/app/mapswitch.h"
+#include "game/app/tests/app_fixture.h"
+#include "runtime/core/keys.h"
+
+namespace game::apptest {
+namespace {
+
+class FrameLoop : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    MakeDataTree();
+  }
+  int RenderedFrames() const { return engine::GetNullRecord()->frames; }
+  int Clears() const { return static_cast<int>(recorder->CallsOf(rt::DrawCall::Kind::Clear).size()); }
+  // Frames of ms milliseconds each.
+  void Frames(int n, int ms) {
+    for (int i = 0; i < n; ++i) {
+      now += ms;
+      RunFrame();
+    }
+  }
+};
+
+TEST_F(FrameLoop, TheSameMillisecondTwiceDrawsOnce) {
+  Start({"two"});
+  Frames(1, 16);
+  const int frames = RenderedFrames();
+  const int clears = Clears();
+  RunFrame();
+  EXPECT_EQ(RenderedFrames(), frames);
+  EXPECT_EQ(Clears(), clears);
+  Frames(1, 1);
+  EXPECT_EQ(RenderedFrames(), frames + 1);
+  EXPECT_EQ(FrameDelta, 1);
+}
+
+TEST_F(FrameLoop, ALongGapClampsToSixtyMillisecondsAndCountsAFrameDrop) {
+  Start({"two"});
+  Frames(1, 16);
+  EXPECT_EQ(FrameDelta, 16);
+  EXPECT_FLOAT_EQ(FrameCounter.multi, 0.16f);
+  const int drops = FrameCounter.framedrops;
+  Frames(1, 5000);
+  EXPECT_EQ(FrameDelta, 60);
+  EXPECT_FLOAT_EQ(FrameCounter.multi, 0.6f);
+  EXPECT_EQ(FrameCounter.framedrops, drops + 1);
+  Frames(1, 60);
+  EXPECT_EQ(FrameCounter.framedrops, drops + 1) << "60 ms is not clamped";
+}
+
+TEST_F(FrameLoop, TheMainMenuStopsThePlayerAndKeepsTheShaderCopies) {
+  Start({"two"});
+  Frames(1, 16);
+  EXPECT_EQ(FogFlag, 1);
+  Press(rt::KEY_ESCAPE);
+  ASSERT_EQ(GameFlags.Get("MAINMENU"), 1);
+  GameFlags.Set("FOG", 0);
+  Press(rt::KEY_W);
+  const float z = engine::EntityZ(ThePlayer->PIVOT);
+  const int frames = RenderedFrames();
+  Frames(20, 16);
+  EXPECT_FLOAT_EQ(engine::EntityZ(ThePlayer->PIVOT), z);
+  EXPECT_EQ(FogFlag, 1);
+  EXPECT_EQ(RenderedFrames(), frames + 20) << "the menu still renders";
+  // Leaving the menu resumes the walk where the input stands.
+  Press(rt::KEY_ESCAPE);
+  Frames(1, 16);
+  EXPECT_FLOAT_EQ(engine::EntityZ(ThePlayer->PIVOT), z + 8);
+  EXPECT_EQ(FogFlag, 0);
+}
+
+TEST_F(FrameLoop, AStairCellLoadsOnceAndTheStartCellNeverLoads) {
+  // Map "one" starts on cell (0, 0) facing east; its stair stands on cell (1, 0). A second map
+  // whose start cell is a stair must not reload for ever.
+  ASSERT_TRUE(WriteMap("data/maps/two.bsp", EntityOnCell("info_stair", 0, 0)));
+  Start({"one"});
+  GameFlags.Set("SCROLL", 1);
+  auto loads = [] {
+    int n = 0;
+    for (const std::string& l : LogLines()) n += l.rfind("\nMemory before: ", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(loads(), 1);
+  Frames(10, 16);
+  EXPECT_EQ(loads(), 1) << "standing on the start cell";
+  MapFileList = {"two"};
+  Press(rt::KEY_W);
+  Frames(16, 16);  // the step ends on the stair cell, which loads within the pass
+  EXPECT_EQ(loads(), 2);
+  EXPECT_EQ(CurrentMap->MAPNAME, "two");
+  EXPECT_EQ(GameFlags.Get("SCROLL"), 0);
+  EXPECT_EQ(GameFlags.Get("MAINMENU"), 0);
+  Release(rt::KEY_W);
+  // "two" has no row: the player starts on (0, 0), which is a stair there.
+  Frames(30, 16);
+  EXPECT_EQ(loads(), 2);
+}
+
+TEST_F(FrameLoop, LightningIsOffOnLevelsWithoutAmbientSix) {
+  Start({"two"});
+  LightningIntensity = 3;
+  MapAmbient = 2;
+  Frames(1, 16);
+  EXPECT_FLOAT_EQ(LightningIntensity, 0);
+}
+
+}  // namespace
+}  // namespace game::apptest
