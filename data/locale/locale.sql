@@ -1,0 +1,34 @@
+-- The game's texts in English (EN) and German (DE), looked up by category + "_" + key.
+-- Lists (category ARRAY) are split at "|". Built into data/locale/locale.db by the data builder.
+BEGIN TRANSACTION;
+CREATE TABLE locale (category TEXT, key TEXT, EN TEXT, DE TEXT);
+INSERT INTO locale VALUES ('ARRAY', 'ONOFF', 'Off|On', 'Aus|An');
+INSERT INTO locale VALUES ('ARRAY', 'YESNO', 'No|Yes', 'Nein|Ja');
+INSERT INTO locale VALUES ('ARRAY', 'CAMERAMODE', 'Free|Fixed|Follow', 'Frei|Fest|Folgen');
+INSERT INTO locale VALUES ('ARRAY', 'MEDIAQUALITY', 'Low|Medium|High', 'Niedrig|Mittel|Hoch');
+INSERT INTO locale VALUES ('ARRAY', 'MENU', 'New Game|Continue|Load Game|Options|Credits|Quit', 'Neues Spiel|Fortsetzen|Spiel laden|Optionen|Mitwirkende|Beenden');
+INSERT INTO locale VALUES ('ARRAY', 'SHADERMODE', 'Standard|Diffuse|Normals|Lightmaps|Specular', 'Standard|Diffus|Normalen|Lichtkarten|Glanzlicht');
+INSERT INTO locale VALUES ('DEBUG', 'RESOLUTION', 'Resolution', 'Auflösung');
+INSERT INTO locale VALUES ('DEBUG', 'MEMORYUSAGE', 'Memory usage', 'Speicherverbrauch');
+INSERT INTO locale VALUES ('DEBUG', 'PLAYERPOSITION', 'Player position', 'Spielerposition');
+INSERT INTO locale VALUES ('DEBUG', 'PLAYERORIENTATION', 'Player orientation', 'Blickrichtung');
+INSERT INTO locale VALUES ('DEBUG', 'FRAMEDROPS', 'Frame drops', 'Bildaussetzer');
+INSERT INTO locale VALUES ('DEBUG', 'SHADERMODE', 'Shader mode', 'Shadermodus');
+INSERT INTO locale VALUES ('DEBUG', 'APPSUSPENDED', 'Application suspended', 'Anwendung pausiert');
+INSERT INTO locale VALUES ('DEBUG', 'APPRESUMED', 'Application resumed', 'Anwendung fortgesetzt');
+INSERT INTO locale VALUES ('LOG', 'CREATECANVAS', 'Launcher window created', 'Startfenster erstellt');
+INSERT INTO locale VALUES ('MENU', 'PANEL', 'Settings', 'Einstellungen');
+INSERT INTO locale VALUES ('MENU', 'LAUNCH', 'Launch', 'Starten');
+INSERT INTO locale VALUES ('MENU', 'CANCEL', 'Cancel', 'Abbrechen');
+INSERT INTO locale VALUES ('LOG', 'INITIALIZESTART', 'Initializing graphics', 'Grafik wird gestartet');
+INSERT INTO locale VALUES ('LOG', 'INITIALIZESTOP', 'Game initialized', 'Spiel gestartet');
+INSERT INTO locale VALUES ('LOG', 'MEDIALOADED', 'Media loaded', 'Medien geladen');
+INSERT INTO locale VALUES ('LOG', 'ERRORLOADING', 'Error loading', 'Fehler beim Laden');
+INSERT INTO locale VALUES ('LOG', 'MEDIACREATED', 'Media created', 'Medium erzeugt');
+INSERT INTO locale VALUES ('LOG', 'MESHASSIGNED', 'Mesh assigned', 'Modell zugewiesen');
+INSERT INTO locale VALUES ('LOG', 'LIGHTASSIGNED', 'Light assigned', 'Licht zugewiesen');
+INSERT INTO locale VALUES ('LOG', 'LOCALIZATIONDATABASE', 'Localization database', 'Sprachdatenbank');
+INSERT INTO locale VALUES ('LOG', 'LOADED', 'loaded', 'geladen');
+INSERT INTO locale VALUES ('LOG', 'SETRESOLUTION', 'Resolution set', 'Auflösung eingestellt');
+INSERT INTO locale VALUES ('TEST', 'TEST', 'Welcome to Vorundale. The halls beneath the old castle lie in darkness, and only your torch shows the way. Search the chambers, open the chests and beware of what waits in the depths.', 'Willkommen in Vorundale. Die Hallen unter der alten Burg liegen im Dunkeln, und nur deine Fackel weist dir den Weg. Durchsuche die Kammern, öffne die Truhen und hüte dich vor dem, was in der Tiefe lauert.');
+COMMIT;

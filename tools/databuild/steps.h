@@ -1,0 +1,28 @@
+// The data builder's steps. Each makes part of the data tree and skips its work when its
+// outputs are newer than its inputs (the source files and, for generated files, the builder
+// itself). Each returns the program's exit code (0 on success) and prints what went wrong.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace databuild {
+
+namespace fs = std::filesystem;
+
+// True when every output exists and is newer than every input.
+bool UpToDate(const std::vector<fs::path>& outputs, const std::vector<fs::path>& inputs);
+// The builder's own executable (an input of every generated file).
+fs::path BuilderPath();
+
+// SQL text -> SQLite database (written beside the target, then renamed over it).
+int BuildDatabase(const fs::path& sql, const fs::path& database);
+// A recipe of "target = installed file" lines -> copies under the fonts folder.
+int CopyFonts(const fs::path& recipe, const fs::path& fontFolder);
+// Pictures of the data tree; the fonts and the level database must be built before.
+int BuildPictures(const fs::path& dataRoot);
+// Models of the data tree.
+int BuildModels(const fs::path& dataRoot);
+
+}  // namespace databuild

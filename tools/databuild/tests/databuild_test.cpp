@@ -1,0 +1,232 @@
+// The data builder's own behaviour (up-to-date skipping, refusing bad sources), and the data
+// tree it built for this build (VR_DATA_DIR): the databases' rows, the pictures' sizes, the
+// models.
+#include <sqlite3.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/engine.h"
+#include "runtime/core/pixmap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kData = VR_DATA_DIR;
+
+int Build(const std::string& arguments) {
+  const std::string command = std::string("\"") + DATABUILD_EXE + "\" " + arguments + " > builder.out 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Rows of a query as texts (NULL as "<null>").
+std::vector<std::vector<std::string>> Query(const fs::path& database, const std::string& sql) {
+  std::vector<std::vector<std::string>> rows;
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << database;
+  sqlite3_stmt* st = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+  while (st != nullptr && sqlite3_step(st) == SQLITE_ROW) {
+    std::vector<std::string> row;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+      const auto* text = sqlite3_column_text(st, i);
+      row.push_back(text ? reinterpret_cast<const char*>(text) : "<null>");
+    }
+    rows.push_back(row);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return rows;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator)) parts.push_back(part);
+  if (!text.empty() && text.back() == separator) parts.push_back("");
+  return parts;
+}
+
+TEST(DataBuilder, DatabaseFromSqlIsSkippedWhenUpToDateAndKeptOnError) {
+  std::ofstream("good.sql") << "CREATE TABLE t (x TEXT); INSERT INTO t VALUES ('ä');\n";
+  ASSERT_EQ(Build("sql good.sql out/t.db"), 0);
+  ASSERT_EQ(Query("out/t.db", "SELECT x FROM t"), (std::vector<std::vector<std::string>>{{"ä"}}));
+  const auto built = fs::last_write_time("out/t.db");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(Build("sql good.sql out/t.db"), 0);
+  EXPECT_EQ(fs::last_write_time("out/t.db"), built);  // up to date: not rebuilt
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::ofstream("good.sql") << "CREATE TABLE t (x TEXT); INSERT INTO t VALUES ('ä'); INSERT INTO broken;\n";
+  EXPECT_EQ(Build("sql good.sql out/t.db"), 1);
+  EXPECT_EQ(Query("out/t.db", "SELECT x FROM t").size(), 1u);  // the old database stays
+  EXPECT_FALSE(fs::exists("out/t.db.new"));
+  EXPECT_EQ(Build("sql missing.sql out/u.db"), 1);
+  EXPECT_FALSE(fs::exists("out/u.db"));
+}
+
+TEST(DataBuilder, FontRecipesAreChecked) {
+  std::ofstream("face.otf") << "font bytes";
+  struct Case {
+    const char* recipe;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"# comment\n\nA/a.otf = face.otf\n", 0},
+      {"A/a.otf face.otf\n", 1},
+      {"../a.otf = face.otf\n", 1},
+      {"/tmp/a.otf = face.otf\n", 1},
+      {"B/b.otf = not-installed.otf\n", 1},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all("fonts");
+    std::ofstream("fonts.txt") << c.recipe;
+    EXPECT_EQ(Build("fonts fonts.txt fonts"), c.exitCode) << c.recipe;
+  }
+  EXPECT_FALSE(fs::exists("a.otf"));
+  std::ofstream("fonts.txt") << "A/a.otf = face.otf\n";
+  ASSERT_EQ(Build("fonts fonts.txt fonts"), 0);
+  std::ifstream copy("fonts/A/a.otf");
+  std::string text;
+  std::getline(copy, text);
+  EXPECT_EQ(text, "font bytes");
+  EXPECT_NE(Build("unknown-step"), 0);
+}
+
+TEST(DataTree, LocaleHoldsEveryKeyInEnglishAndGerman) {
+  const char* keys[] = {"ARRAY_ONOFF", "ARRAY_YESNO", "ARRAY_CAMERAMODE", "ARRAY_MEDIAQUALITY", "ARRAY_MENU",
+                        "ARRAY_SHADERMODE", "DEBUG_RESOLUTION", "DEBUG_MEMORYUSAGE", "DEBUG_PLAYERPOSITION",
+                        "DEBUG_PLAYERORIENTATION", "DEBUG_FRAMEDROPS", "DEBUG_SHADERMODE", "DEBUG_APPSUSPENDED",
+                        "DEBUG_APPRESUMED", "LOG_CREATECANVAS", "MENU_PANEL", "MENU_LAUNCH", "MENU_CANCEL",
+                        "LOG_INITIALIZESTART", "LOG_INITIALIZESTOP", "LOG_MEDIALOADED", "LOG_ERRORLOADING",
+                        "LOG_MEDIACREATED", "LOG_MESHASSIGNED", "LOG_LIGHTASSIGNED", "LOG_LOCALIZATIONDATABASE",
+                        "LOG_LOADED", "LOG_SETRESOLUTION", "TEST_TEST"};
+  std::map<std::string, std::pair<std::string, std::string>> texts;
+  for (const auto& row : Query(kData / "locale/locale.db", "SELECT category, key, EN, DE FROM locale"))
+    texts[row[0] + "_" + row[1]] = {row[2], row[3]};
+  for (const char* key : keys) {
+    ASSERT_TRUE(texts.count(key)) << key;
+    EXPECT_FALSE(texts[key].first.empty()) << key;
+    EXPECT_FALSE(texts[key].second.empty()) << key;
+  }
+  EXPECT_EQ(Split(texts["ARRAY_MENU"].first, '|').size(), 6u);
+  EXPECT_EQ(Split(texts["ARRAY_MENU"].second, '|').size(), 6u);
+  EXPECT_NE(texts["LOG_SETRESOLUTION"].second.find("\xC3\xB6"), std::string::npos);  // ö in UTF-8
+}
+
+TEST(DataTree, LevelDatabaseHasLegendLevelsAndTexts) {
+  const fs::path db = kData / "maps/zkr.db";
+  const auto legend = Query(db, "SELECT id, sid, text, x, y, solid, rgb FROM legend ORDER BY id");
+  ASSERT_EQ(legend.size(), 52u);
+  const std::map<int, std::string> fixed = {{2, "W"}, {11, "D"}, {12, "DL"}, {14, "DS"}, {16, "B"}, {18, "SU"},
+                                            {19, "SD"}, {34, "?"}, {35, "PLO"}, {49, "PAT"}};
+  std::set<std::string> sids;
+  for (size_t i = 0; i < legend.size(); ++i) {
+    EXPECT_EQ(legend[i][0], std::to_string(i + 1));
+    EXPECT_TRUE(sids.insert(legend[i][1]).second) << "duplicate sid " << legend[i][1];
+    EXPECT_LT(std::stoi(legend[i][3]), 15);
+    EXPECT_LT(std::stoi(legend[i][4]) + 1, 9);  // the variant row below exists
+    EXPECT_EQ(Query(db, "SELECT en, de FROM text WHERE id = " + legend[i][2]).size(), 1u) << legend[i][1];
+  }
+  for (const auto& [id, sid] : fixed) EXPECT_EQ(legend[static_cast<size_t>(id - 1)][1], sid) << id;
+  EXPECT_EQ(Query(db, "SELECT name FROM types").size(), 3u);
+  EXPECT_EQ(Query(db, "SELECT name FROM ambient").size(), 7u);
+
+  const auto maps = Query(db, "SELECT id, name, matrix, height, startx, starty, startang, walltex, floortex, "
+                              "ceiltex, toptex FROM maps ORDER BY id");
+  ASSERT_GE(maps.size(), 3u);
+  bool castle = false;
+  for (size_t m = 0; m < maps.size(); ++m) {
+    const auto& row = maps[m];
+    SCOPED_TRACE(row[1]);
+    EXPECT_EQ(row[0], std::to_string(m + 1));  // ids 1 .. n without gaps
+    castle = castle || row[1] == "castle1";
+    std::string lower = row[1];
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    EXPECT_EQ(row[1], lower);
+    const auto lines = Split(row[2], '\n');
+    const auto heights = Split(row[3], '\n');
+    ASSERT_EQ(lines.size(), 36u);
+    ASSERT_EQ(heights.size(), 36u);
+    std::set<std::string> codes;
+    std::vector<std::vector<std::string>> grid;
+    for (size_t y = 0; y < 36; ++y) {
+      grid.push_back(Split(lines[y], ';'));
+      ASSERT_EQ(grid.back().size(), 36u) << y;
+      ASSERT_EQ(Split(heights[y], ';').size(), 36u) << y;
+      for (const auto& cell : grid.back()) codes.insert(cell);
+    }
+    EXPECT_TRUE(codes.count("W"));
+    EXPECT_TRUE(codes.count("D"));
+    EXPECT_TRUE(codes.count("SU") || codes.count("SD"));
+    EXPECT_TRUE(std::any_of(codes.begin(), codes.end(), [](const std::string& c) {
+      return !c.empty() && (c[0] == 'X' || c[0] == 'F' || c[0] == 'P' || c[0] == 'B');
+    }));
+    const int sx = std::stoi(row[4]), sy = std::stoi(row[5]);
+    ASSERT_TRUE(sx >= 0 && sx < 36 && sy >= 0 && sy < 36);
+    EXPECT_EQ(grid[static_cast<size_t>(sy)][static_cast<size_t>(sx)], "");  // an open floor cell
+    for (size_t t = 7; t <= 10; ++t)
+      for (const char* suffix : {".png", "_NRM.png"})
+        EXPECT_TRUE(fs::is_regular_file(kData / "textures" / (row[t] + suffix))) << row[t] << suffix;
+  }
+  EXPECT_TRUE(castle);
+}
+
+TEST(DataTree, PicturesHaveTheirSizes) {
+  struct Case {
+    const char* file;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"gfx/toolbar.png", 312, 24},          {"gfx/minimap.png", 480, 288},
+      {"gfx/button_on.png", 1024, 128},      {"gfx/button_off.png", 1024, 128},
+      {"gfx/title.tga", 800, 300},           {"gfx/logo.tga", 1024, 256},
+      {"gfx/back.tga", 512, 512},            {"gfx/sword.png", 64, 64},
+      {"textures/notex.png", 64, 64},        {"textures/nodiffuse.png", 64, 64},
+      {"textures/nonormals.png", 64, 64},    {"models/nodiffuse.png", 64, 64},
+      {"models/nonormals.png", 64, 64},      {"textures/fx/compass.tga", 256, 256},
+  };
+  for (const Case& c : cases) {
+    const auto pixmap = rt::LoadPixmap((kData / c.file).string());
+    ASSERT_TRUE(pixmap) << c.file;
+    EXPECT_EQ(pixmap->Width(), c.width) << c.file;
+    EXPECT_EQ(pixmap->Height(), c.height) << c.file;
+  }
+  int loaders = 0;
+  bool title = false;
+  for (const auto& entry : fs::directory_iterator(kData / "textures/loader")) {
+    const std::string name = entry.path().filename().string();
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".jpg" && ext != ".tga") continue;
+    ++loaders;
+    title = title || name.find("vorundale title") != std::string::npos;
+    EXPECT_TRUE(rt::LoadPixmap(entry.path().string())) << name;
+  }
+  EXPECT_GE(loaders, 5);
+  EXPECT_TRUE(title);
+}
+
+TEST(DataTree, ModelsLoadInTheEngine) {
+  engine::StartNull(64, 64);
+  for (const char* file : {"nav/hand.b3d", "nav/compass.b3d", "props/chest/chest.b3d", "nature/tree.b3d"}) {
+    const engine::Entity model = engine::LoadAnimMesh((kData / "models" / file).string());
+    ASSERT_TRUE(engine::EntityExists(model)) << file;
+    const engine::Entity mesh = engine::CountSurfaces(model) > 0 ? model : engine::GetChild(model, 1);
+    EXPECT_GT(engine::CountSurfaces(mesh), 0) << file;
+    EXPECT_GT(engine::CountTriangles(engine::GetSurface(mesh, 1)), 0) << file;
+  }
+  engine::EndGraphics();
+}
+
+}  // namespace
