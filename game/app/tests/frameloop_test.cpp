@@ -3,7 +3,9 @@
 
 #include "engine/engine.h"
 #include "engine/renderer.h"
+#include "game/app/debuginfo.h"
 #include "game/app/frameloop.h"
+#include "game/app/resolution.h"
 #include "game/app/mapswitch.h"
 #include "game/app/tests/app_fixture.h"
 #include "runtime/core/keys.h"
@@ -109,6 +111,66 @@ TEST_F(FrameLoop, LightningIsOffOnLevelsWithoutAmbientSix) {
   MapAmbient = 2;
   Frames(1, 16);
   EXPECT_FLOAT_EQ(LightningIntensity, 0);
+}
+
+TEST_F(FrameLoop, TeleportPutsThePlayerOnTheCellOfAWorldPointFacingByTheMapAngle) {
+  Start({"two"});
+  const struct {
+    int x, z;
+    float angle;
+    int facing;
+  } cases[] = {{458, -704, 0, 1}, {458, -704, 90, 0}, {458, -704, 180, 3}, {458, -704, 270, 2},
+               {458, -704, 450, 0}, {458, -704, -90, 2}, {-458, 704, 359, 2}};
+  for (const auto& c : cases) {
+    TeleportPlayerTo(c.x, c.z, c.angle);
+    EXPECT_FLOAT_EQ(engine::EntityX(ThePlayer->PIVOT), 448) << c.angle;
+    EXPECT_FLOAT_EQ(engine::EntityZ(ThePlayer->PIVOT), -704) << c.angle;
+    EXPECT_EQ(PlayerFacing, c.facing) << c.angle;
+  }
+}
+
+TEST_F(FrameLoop, DebugValuesReadTheCellTheFacingAndABoundedShaderMode) {
+  Start({"one"});
+  const struct {
+    int shaderMode;
+    const char* text;
+  } modes[] = {{0, "Normal"}, {1, "Lightmap"}, {2, ""}, {-1, ""}};
+  for (const auto& m : modes) {
+    GameFlags.Set("SHADERMODE", m.shaderMode);
+    EXPECT_EQ(ReadDebugValues().shaderMode, m.text) << m.shaderMode;
+  }
+  DebugReadings r = ReadDebugValues();
+  EXPECT_EQ(r.labels[0], "Resolution");
+  EXPECT_EQ(r.column, 0);
+  EXPECT_EQ(r.orientation, "E");
+  EXPECT_EQ(r.cellClass, "worldspawn") << "an entity without an origin stands on cell (0, 0)";
+  ThePlayer->TeleportCoordinates(1, 0, "E");
+  r = ReadDebugValues();
+  EXPECT_TRUE(r.hasCellClass);
+  EXPECT_EQ(r.cellClass, "info_stair");
+  // Far outside the grid no cell is read.
+  engine::PositionEntity(ThePlayer->PIVOT, 100000, 72, -100000);
+  EXPECT_FALSE(ReadDebugValues().hasCellClass);
+}
+
+TEST(Resolution, ScaleFactorsFollowTheScreenSize) {
+  const struct {
+    int width, height;
+    float aspect, guiX, guiY;
+  } cases[] = {{1280, 800, 1.6f, 0.5f, 0.5555556f},
+               {1920, 1200, 1.6f, 0.75f, 0.8333333f},
+               {1920, 1080, 1.7777778f, 0.75f, 0.75f}};
+  for (const auto& c : cases) {
+    ScreenWidth = c.width;
+    ScreenHeight = c.height;
+    UpdateScaleFactors(ScreenWidth);
+    EXPECT_FLOAT_EQ(PixelScale, 1.0f);
+    EXPECT_FLOAT_EQ(AspectRatio, c.aspect);
+    EXPECT_FLOAT_EQ(GuiScaleX, c.guiX);
+    EXPECT_FLOAT_EQ(GuiScaleY, c.guiY);
+  }
+  ScreenWidth = 1280;
+  ScreenHeight = 800;
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/engine.h"
 #include "game/app/frameloop.h"
+#include "runtime/graphics/window.h"
 #include "game/app/tests/app_fixture.h"
 #include "runtime/core/keys.h"
 
@@ -58,6 +60,20 @@ TEST_F(Program, StartsOnItsMapTakesAScreenshotSwitchesMapAndClosesWithZero) {
   RunFrames(2);
   EXPECT_TRUE(LogHas("Created Screenshot: screenshots/Screenshot 0000.jpg"));
   EXPECT_GT(std::filesystem::file_size("screenshots/Screenshot 0000.jpg"), 0u);
+
+  // A resolution key in the window resizes it, keeps the camera and logs with a blank.
+  const float cameraX = engine::EntityX(MainCamera->cam, true);
+  Press(rt::KEY_1);
+  Release(rt::KEY_1);
+  EXPECT_EQ(ScreenWidth, 1024);
+  EXPECT_EQ(ScreenHeight, 768);
+  EXPECT_EQ(GameWindow->TargetWidth(), 1024);
+  EXPECT_FLOAT_EQ(GuiScaleX, 0.4f);
+  EXPECT_FLOAT_EQ(engine::EntityX(MainCamera->cam, true), cameraX);
+  bool logged = false;
+  for (const std::string& l : LogLines()) logged = logged || l.rfind("Set Resolution 1024x768 in ", 0) == 0;
+  EXPECT_TRUE(logged);
+  RunFrames(3);
 
   const int loads = Loads();
   Press(rt::KEY_X);
