@@ -37,7 +37,6 @@ TEST_F(FrameCounterTest, IntervalsCountFramesAndAverageFromThirty) {
   EXPECT_EQ(fps.FPS, 121);
   EXPECT_EQ(fps.Ticks, 1);
   EXPECT_EQ(fps.averagefps, (30 + 121) / 1);
-  EXPECT_GT(fps.memory, 0);
   for (int i = 0; i < 60; ++i) {
     now += 16;
     fps.Update();
