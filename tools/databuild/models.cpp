@@ -118,7 +118,8 @@ engine::Entity Compass() {
     const float a0 = 2 * kPi * i / kSegments, a1 = 2 * kPi * (i + 1) / kSegments;
     const Vec p0{kRadius * std::cos(a0), kRadius * std::sin(a0), 0.0f};
     const Vec p1{kRadius * std::cos(a1), kRadius * std::sin(a1), 0.0f};
-    auto uv = [](Vec p) { return Vec{p.x / (2 * kRadius), -p.y / (2 * kRadius), 0.0f}; };
+    // Seen from the front (after the game turns the compass by 180 degrees) +X is on the left.
+    auto uv = [](Vec p) { return Vec{-p.x / (2 * kRadius), -p.y / (2 * kRadius), 0.0f}; };
     inlay.Triangle(Vec{}, p0, p1, Vec{0, 0, 1}, Vec{}, uv(p0), uv(p1));
   }
   SurfaceBuilder brass(mesh, Rgb{181, 140, 60});
