@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "modelforge/formats/file_bytes.h"
 #include "modelforge/formats/mesh_file_3ds.h"
 #include "modelforge/formats/unify.h"
+#include "runtime/core/files.h"
 
 namespace modelforge {
 
@@ -46,7 +46,7 @@ std::unique_ptr<ModelObject> MakeObject(const Mesh3ds& mesh) {
 }  // namespace
 
 FormatResult Load3ds(const std::string& path, ModelStore& store) {
-  const auto bytes = ReadFileBytes(path);
+  const auto bytes = rt::ReadFileBytes(path);
   FormatResult result =
       bytes ? Read3ds(*bytes, store)
             : LoadFailed({"ERR_NO_SUCH_FILE: The filename passed as an argument for reading does not exist"});

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <optional>
 
-#include "modelforge/formats/file_bytes.h"
 #include "modelforge/formats/unify.h"
+#include "runtime/core/files.h"
 
 namespace modelforge {
 
@@ -424,7 +424,7 @@ class AseReader {
 }  // namespace
 
 FormatResult LoadAse(const std::string& path, ModelStore& store) {
-  const auto bytes = ReadFileBytes(path);
+  const auto bytes = rt::ReadFileBytes(path);
   if (!bytes) {
     return {kLoadError, {}};
   }

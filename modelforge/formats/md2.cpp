@@ -1,9 +1,9 @@
 #include "modelforge/formats/md2.h"
 
 #include "modelforge/formats/byte_reader.h"
-#include "modelforge/formats/file_bytes.h"
 #include "modelforge/formats/md2_normals.h"
 #include "modelforge/formats/unify.h"
+#include "runtime/core/files.h"
 
 namespace modelforge {
 
@@ -20,7 +20,7 @@ FormatResult NotMd2() { return {kNotMd2, {}}; }
 }  // namespace
 
 FormatResult LoadMd2(const std::string& path, ModelStore& store) {
-  const auto bytes = ReadFileBytes(path);
+  const auto bytes = rt::ReadFileBytes(path);
   if (!bytes) {
     return {kLoadError, {}};
   }

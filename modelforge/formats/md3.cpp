@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "modelforge/formats/byte_reader.h"
-#include "modelforge/formats/file_bytes.h"
+#include "runtime/core/files.h"
+#include "runtime/core/replace_file.h"
 
 namespace modelforge {
 
@@ -156,7 +158,7 @@ std::uint16_t EncodeMd3Normal(const Vec3& n) {
 }
 
 FormatResult LoadMd3(const std::string& path, ModelStore& store) {
-  const auto bytes = ReadFileBytes(path);
+  const auto bytes = rt::ReadFileBytes(path);
   if (!bytes) {
     return {kLoadError, {}};
   }
@@ -483,7 +485,10 @@ FormatResult WriteMd3(const std::string& path, const ExportSet& set) {
   if (!result.ok()) {
     return result;
   }
-  if (!WriteFileReplacing(path, bytes)) {
+  // Written beside the target and renamed over it: a failure leaves an existing file whole.
+  rt::ReplacingFile file(path);
+  if (!file.File() || std::fwrite(bytes.data(), 1, bytes.size(), file.File()) != bytes.size() ||
+      !file.Commit()) {
     return {kCreateError, {}};
   }
   return {};
