@@ -1,5 +1,8 @@
 // mapeditor: the level editor. Works in the folder of its executable, opens
 // data/maps/zkr.db there and edits its levels until the window is closed.
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -28,7 +31,10 @@ int main() {
   }
   ed.AddHook();
   // One pass per display frame: the picture, painting while a button is held, the cursor layer.
-  rt::FramePacer pacer(60);
+  int hz = 60;
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    if (screen->refreshRate() >= 1) hz = static_cast<int>(screen->refreshRate());
+  rt::FramePacer pacer(hz);
   while (!ed.Ended()) {
     ed.Pass();
     pacer.Wait();

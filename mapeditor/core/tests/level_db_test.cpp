@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "mapeditor/core/grid.h"
@@ -216,6 +217,59 @@ TEST_F(LevelDb, SaveFailuresChangeNothing) {
   EXPECT_NE(error.find("readonly"), std::string::npos) << error;
   db_.reset();
   EXPECT_EQ(ReadAll(path_), before);
+}
+
+// Databases made by other tools: missing tables and columns, NULLs, texts where numbers belong.
+TEST_F(LevelDb, BrokenContentReadsAsEmpty) {
+  struct Case {
+    const char* change;
+    std::function<void(LevelDatabase&)> check;
+  } cases[] = {
+      {"DROP TABLE legend", [](LevelDatabase& db) {
+         EXPECT_TRUE(db.LoadLegend(fixture::IconSheet()).LegendById.empty());
+       }},
+      {"DROP TABLE text", [](LevelDatabase& db) {
+         auto maps = db.LoadLevelList();
+         ASSERT_EQ(maps.size(), 3u);
+         EXPECT_EQ(maps[0].mapname, "");
+         EXPECT_EQ(maps[1].mapname, " 3");
+       }},
+      {"DROP TABLE types", [](LevelDatabase& db) { EXPECT_TRUE(db.LoadTypes().empty()); }},
+      {"ALTER TABLE maps DROP COLUMN walltex", [](LevelDatabase& db) {
+         auto s = db.LoadMapSettings(db.LoadLevelList()[0]);
+         ASSERT_TRUE(s);
+         EXPECT_EQ(s->textures[0].path, "");
+         EXPECT_EQ(s->textures[1].path, "floors/castle1");
+       }},
+      {"UPDATE maps SET matrix=NULL, level='x', startx='7abc', startang=NULL WHERE id=1",
+       [](LevelDatabase& db) {
+         auto maps = db.LoadLevelList();
+         EXPECT_EQ(maps[0].mapmatrix, "");
+         EXPECT_EQ(maps[0].maplevel, 0);
+         auto s = db.LoadMapSettings(maps[0]);
+         EXPECT_EQ(s->startx, "7");
+         EXPECT_EQ(s->startang, "0");
+       }},
+      {"UPDATE legend SET x=NULL, y=-4, rgb=NULL WHERE id=3", [](LevelDatabase& db) {
+         testing::internal::CaptureStdout();
+         TLegend legend = db.LoadLegend(fixture::IconSheet());
+         testing::internal::GetCapturedStdout();
+         ASSERT_TRUE(legend.ById(3));
+         EXPECT_EQ(legend.ById(3)->rgb, "");
+         EXPECT_EQ(legend.LegendStrip.ReadPixel(32 * 2 + 1, 1), 0xff000000u);
+       }},
+      {"DROP TABLE maps", [](LevelDatabase& db) {
+         EXPECT_TRUE(db.LoadLevelList().empty());
+         EXPECT_EQ(db.StartPosition("castle1"), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    fixture::WriteDatabase(path_, fixture::DefaultLevels());
+    Reopen();
+    db_->Connection().exec(c.change);
+    c.check(*db_);
+  }
 }
 
 TEST(LevelDbPrefabs, ValueFromSettingsPath) {
