@@ -198,7 +198,7 @@ MediaRecord TMedia::Create(const std::string& cat, const std::string& desc, int 
   if (cat == "SPR") record->obj = engine::CreateSprite();
   if (cat == "MOD") record->obj = engine::CreateMesh();
   if (!HasObject(record->obj)) return record;
-  record->kb = int64_t{width} * height * 4;
+  record->kb = int64_t{std::max(width, 0)} * std::max(height, 0) * 4;
   State().bytes += record->kb;
   WriteLog(Lap() + ": " + LocaleTexts.Get("LOG_MEDIACREATED") + ": " + desc);
   Register(record);

@@ -272,7 +272,7 @@ TEST_F(MediaTest, CreatePixToTexAndAssign) {
 
   const MediaRecord tex = MediaRegistry.Create("TEX", "MINIMAP", 512, 512, 9);
   EXPECT_EQ(engine::TextureWidth(MediaRegistry.GetTexture("MINIMAP")), 512);
-  EXPECT_TRUE(MediaRegistry.Create("MOD", "EMPTYMESH", 0, 0, 0)->kb == 0);
+  EXPECT_EQ(MediaRegistry.Create("MOD", "EMPTYMESH", -4, 8, 0)->kb, 0);  // no negative sizes
   EXPECT_TRUE(engine::EntityExists(MediaRegistry.GetMesh("EMPTYMESH")));
 
   // Categories that Create does not make are returned unregistered and add nothing.
