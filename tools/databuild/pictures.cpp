@@ -246,14 +246,17 @@ rt::Pixmap Logo(Fonts& fonts) {
   return p;
 }
 
-// The editor toolbar: 13 icons of 24 x 24 (save, undo, redo, raster, icons, colours, base and
-// highlight outlines, heights, edit mode, screenshot, export, quit).
+// The editor toolbar: 13 icons of 24 x 24 in the order of its items: new level, save, export,
+// undo, redo, colours, raster, base outlines, highlight outlines, icons, screenshot, edit mode
+// and heights (the last one also shows edit mode switched on).
 rt::Pixmap Toolbar() {
   rt::Pixmap p(312, 24, 0);
   const Colour ink{0.15f, 0.15f, 0.2f, 1}, accent{0.2f, 0.45f, 0.8f, 1};
+  // Which drawing below each item shows.
+  constexpr int kDrawing[13] = {12, 0, 11, 1, 2, 5, 3, 6, 7, 4, 10, 9, 8};
   for (int i = 0; i < 13; ++i) {
     const float x = i * 24.0f, c = x + 12.0f;
-    switch (i) {
+    switch (kDrawing[i]) {
       case 0: FillRect(p, static_cast<int>(x) + 4, 4, 16, 16, accent); FillRect(p, static_cast<int>(x) + 8, 4, 8, 6, Colour{1, 1, 1, 1}); break;
       case 1: DrawThickLine(p, c + 6, 16, c - 4, 10, 2.5f, ink); FillTriangle(p, c - 8, 10, c - 2, 5, c - 2, 15, ink); break;
       case 2: DrawThickLine(p, c - 6, 16, c + 4, 10, 2.5f, ink); FillTriangle(p, c + 8, 10, c + 2, 5, c + 2, 15, ink); break;
@@ -266,7 +269,7 @@ rt::Pixmap Toolbar() {
       case 9: DrawThickLine(p, c - 6, 18, c + 6, 6, 3.0f, ink); FillTriangle(p, c - 8, 20, c - 7, 15, c - 3, 19, accent); break;
       case 10: FillRect(p, static_cast<int>(x) + 3, 7, 18, 12, ink); FillCircle(p, c, 13, 4, Colour{0.9f, 0.9f, 0.9f, 1}); break;
       case 11: FillRect(p, static_cast<int>(x) + 5, 4, 12, 16, Colour{0.9f, 0.9f, 0.85f, 1}); DrawThickLine(p, c - 2, 12, c + 9, 12, 2.5f, accent); FillTriangle(p, c + 10, 12, c + 5, 8, c + 5, 16, accent); break;
-      default: DrawThickLine(p, c - 6, 6, c + 6, 18, 3.0f, Colour{0.8f, 0.1f, 0.1f, 1}); DrawThickLine(p, c + 6, 6, c - 6, 18, 3.0f, Colour{0.8f, 0.1f, 0.1f, 1}); break;
+      default: FillRect(p, static_cast<int>(x) + 5, 3, 13, 18, Colour{0.95f, 0.95f, 0.92f, 1}); FillRect(p, static_cast<int>(x) + 13, 12, 2, 8, Colour{0.1f, 0.6f, 0.1f, 1}); FillRect(p, static_cast<int>(x) + 10, 15, 8, 2, Colour{0.1f, 0.6f, 0.1f, 1}); break;
     }
   }
   return p;
