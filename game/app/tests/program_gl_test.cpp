@@ -99,8 +99,10 @@ TEST_F(Program, TheExecutableRunsInItsOwnFolderAndEndsWithZero) {
   const fs::path exe = fs::absolute("dungeon");
   fs::current_path("elsewhere");
   const std::string path = exe.string();
+  // "true" launches at once, whatever the launcher offers.
   char arg1[] = "one";
-  char* argv[] = {const_cast<char*>(path.c_str()), arg1, nullptr};
+  char arg2[] = "true";
+  char* argv[] = {const_cast<char*>(path.c_str()), arg1, arg2, nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ), 0);
   fs::current_path("..");

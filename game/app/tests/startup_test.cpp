@@ -2,6 +2,7 @@
 // map scans, the level rows and the loading-screen beats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -187,6 +188,18 @@ TEST_F(StartUp, LoadingAMapPlacesThePlayerByItsRowOrAtTheOrigin) {
   EXPECT_EQ(after, 2);
 }
 
+TEST_F(StartUp, AMapFileWithCapitalsLoadsByItsLowerCaseName) {
+  MakeDataTree();
+  ASSERT_TRUE(WriteMap("data/maps/Capital.BSP", EntityOnCell("info_stair", 2, 2)));
+  rt::ClearPathCache();
+  Start({"two"});
+  ASSERT_NE(std::find(MapFileList.begin(), MapFileList.end(), "capital"), MapFileList.end());
+  LoadGameMap("capital");
+  EXPECT_FALSE(LogHas("ERROR: couldn't find the BSP file!"));
+  ASSERT_NE(CurrentMap->MAPINFO[2][2], nullptr);
+  EXPECT_EQ(CurrentMap->MAPINFO[2][2]->ClassName, "info_stair");
+}
+
 TEST_F(StartUp, ARandomLevelFromAnEmptyListKeepsTheCurrentMap) {
   MakeDataTree();
   Start({"two"});
@@ -194,6 +207,27 @@ TEST_F(StartUp, ARandomLevelFromAnEmptyListKeepsTheCurrentMap) {
   LoadGameMap("");
   EXPECT_EQ(CurrentMap->MAPNAME, "two");
   EXPECT_TRUE(LogHas("No Maps found for a random level!"));
+}
+
+TEST_F(StartUp, RegistersTheStartMediaFromTheBuiltDataTree) {
+  namespace fs = std::filesystem;
+  if (!fs::exists(VR_DATA_DIR "/locale/locale.db")) GTEST_SKIP() << "the data tree is not built";
+  fs::create_directory_symlink(VR_DATA_DIR, "data");
+  rt::ClearPathCache();
+  Start({"Main Menu"});
+  const std::vector<std::string> expected = {
+      "FNT LARGE",   "MOD COMPASS", "TEX COMPASSINLAY", "IMG CURSORIMAGE", "IMG LOGO",        "IMG BACKGROUND",
+      "PIX BUTTON_ON", "PIX BUTTON_OFF", "FNT STANDARD", "FNT DEBUG",      "FNT FPS",         "MOD HAND",
+      "TEX NOTEX",   "TEX SPHERE",  "TEX SPHEREGLOW",   "TEX SCROLL",      "TEX LIGHT",       "TEX LIGHTGLOW",
+      "TEX RASTER"};
+  std::vector<std::string> registered;
+  for (const MediaRecord& record : TMedia::MediaList()) {
+    registered.push_back(record->cat + " " + record->desc);
+    EXPECT_EQ(record->err, 0) << record->desc << " " << record->path;
+  }
+  EXPECT_EQ(registered, expected);
+  EXPECT_EQ(GameFlags.Get("MAINMENU"), 1);
+  EXPECT_FALSE(LoaderBackgroundList.empty());
 }
 
 TEST(Beats, FadeMovesByTheDirectionAndStaysWithinZeroToTen) {
