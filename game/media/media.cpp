@@ -7,6 +7,7 @@
 #include "game/core/log.h"
 #include "game/core/stopwatch.h"
 #include "game/locale/locale.h"
+#include "game/map/seams.h"
 #include "game/media/loading_seam.h"
 #include "game/toolbox/textbox.h"
 #include "runtime/core/files.h"
@@ -318,5 +319,11 @@ MediaRecord TMedia::Find(const std::string& desc) {
 int64_t TMedia::ByteTotal() { return State().bytes; }
 
 void TMedia::ResetRegistry() { State() = RegistryState{}; }
+
+// The map loader's way to the registry's textures: null for a name that is not registered
+// (no NOTEX fallback: the light markers go without a texture then).
+engine::Texture MediaTexture(const std::string& name) {
+  return TMedia::Find(name) ? MediaRegistry.GetTexture(name) : engine::Texture{};
+}
 
 }  // namespace game

@@ -195,6 +195,9 @@ TEST_F(MediaTest, TextureFallbacks) {
     EXPECT_EQ(MediaRegistry.Find(c.key), record) << c.key;  // registered although it failed
   }
   EXPECT_EQ(MediaRegistry.GetTexture("NEVERLOADED"), notex);
+  // The map loader's access gives registered textures only.
+  EXPECT_EQ(MediaTexture("MISSING"), notex);
+  EXPECT_FALSE(MediaTexture("NEVERLOADED"));
   EXPECT_FALSE(MediaRegistry.GetImage("NEVERLOADED"));
   Load("IMG", "LOGO", "logo.png");
   EXPECT_FALSE(MediaRegistry.GetTexture("LOGO"));  // registered, but not a texture
