@@ -61,6 +61,13 @@ TEST_F(Program, StartsOnItsMapTakesAScreenshotSwitchesMapAndClosesWithZero) {
   EXPECT_TRUE(LogHas("Created Screenshot: screenshots/Screenshot 0000.jpg"));
   EXPECT_GT(std::filesystem::file_size("screenshots/Screenshot 0000.jpg"), 0u);
 
+  // W walks the player north from the start cell.
+  const float z = engine::EntityZ(ThePlayer->PIVOT);
+  Press(rt::KEY_W);
+  RunFrames(10);
+  Release(rt::KEY_W);
+  EXPECT_GT(engine::EntityZ(ThePlayer->PIVOT), z);
+
   // A resolution key in the window resizes it, keeps the camera and logs with a blank.
   const float cameraX = engine::EntityX(MainCamera->cam, true);
   Press(rt::KEY_1);
