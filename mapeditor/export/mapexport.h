@@ -9,6 +9,7 @@
 // generator seeded by `seed`, so the same seed gives the same bytes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,0 +1,297 @@
+// The text of the map source file: brushes, point entities, numbers, the header and the
+// driver of one export (ExportMap).
+#include <cmath>
+#include <cstdio>
+
+#include "mapeditor/export/mapexport.h"
+#include "runtime/core/replace_file.h"
+#include "runtime/core/text.h"
+
+namespace editor {
+
+namespace {
+
+std::string KeyLine(const std::string& key, const std::string& value) {
+  return "\"" + key + "\" \"" + value + "\"\n";
+}
+
+std::string Point(int64_t x, int64_t y, int64_t z) {
+  return "( " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + " )";
+}
+
+const char* const kBrushSection = "\n// -------------------- PREFAB BRUSHES --------------------\n";
+const char* const kEntitySection = "\n// -------------------- PREFAB ENTITIES --------------------\n";
+const char* const kDoorSection = "\n// -------------------- PREFAB DOORS --------------------\n";
+const char* const kSeparator = "\n// --------------------------------------------------------\n";
+
+}  // namespace
+
+TMapexport::TMapexport() {
+  console = [](const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  };
+}
+
+void TMapexport::Step(int amount) {
+  if (progress != nullptr) AdvanceProgress(*progress, amount);
+}
+
+void TMapexport::Console(const std::string& line) const {
+  if (console) console(line);
+}
+
+double TMapexport::Uniform(double low, double high) {
+  // splitmix64: small, fast and the same on every platform.
+  uint64_t z = (rngState_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  const double unit = static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+  return low + (high - low) * unit;
+}
+
+std::string TMapexport::FILLZERO(float value, int decimals, int digits) {
+  double v = std::isfinite(value) ? static_cast<double>(value) : 0.0;
+  const double n = std::trunc(v);
+  std::string integer = std::to_string(static_cast<long long>(std::fabs(n)));
+  if (static_cast<int>(integer.size()) < digits) integer.insert(0, static_cast<size_t>(digits) - integer.size(), '0');
+  if (v < 0) integer.insert(0, "-");
+  if (decimals <= 0) return integer;
+  int tenth = static_cast<int>(std::floor(std::fabs(v - n) * 10.0));
+  if (tenth > 9) tenth = 9;
+  return integer + "." + static_cast<char>('0' + tenth) + std::string(static_cast<size_t>(decimals - 1), '0');
+}
+
+std::string TMapexport::WriteBrush(int number, int64_t xmax, int64_t xmin, int64_t ymin, int64_t ymax, int64_t zmax,
+                                   int64_t zmin, const std::string& texture, int top, int north, int east,
+                                   int bottom, int south, int west, int topTexture, int ceilingTexture) const {
+  std::array<const std::string*, 6> face;
+  face.fill(&TEXTURE_CAULK);
+  const int args[6] = {top, north, east, bottom, south, west};
+  for (size_t i = 0; i < 6; ++i)
+    if (args[i] == 1) face[i] = &texture;
+  if (topTexture != 0) face[0] = &TEXTURE_TOP;
+  if (ceilingTexture != 0) face[3] = &TEXTURE_CEILING;
+  const std::string planes[6] = {
+      Point(xmax, ymax, zmax) + " " + Point(xmax, ymin, zmax) + " " + Point(xmin, ymax, zmax),
+      Point(xmax, ymax, zmax) + " " + Point(xmin, ymax, zmax) + " " + Point(xmax, ymax, zmin),
+      Point(xmax, ymax, zmax) + " " + Point(xmax, ymax, zmin) + " " + Point(xmax, ymin, zmax),
+      Point(xmin, ymin, zmin) + " " + Point(xmax, ymin, zmin) + " " + Point(xmin, ymax, zmin),
+      Point(xmin, ymin, zmin) + " " + Point(xmin, ymin, zmax) + " " + Point(xmax, ymin, zmin),
+      Point(xmin, ymin, zmin) + " " + Point(xmin, ymax, zmin) + " " + Point(xmin, ymin, zmax),
+  };
+  std::string out = "// brush " + std::to_string(number) + "\n{\n";
+  for (size_t i = 0; i < 6; ++i) out += planes[i] + " " + *face[i] + "\n";
+  out += "}\n";
+  return out;
+}
+
+std::string TMapexport::WriteEntity(int number, const TMapEntity& e) {
+  const float half = static_cast<float>(BLOCKSIZE) / 2.0f;
+  std::string classname, model, modelscale, spawnflags, id;
+  if (e.cat == "start") {
+    classname = "info_player_start";
+  } else if (e.cat == "chest" || e.cat == "tree") {
+    classname = "misc_gamemodel";
+    model = e.cat == "chest" ? CHESTMODELSOURCE : TREEMODELSOURCE;
+    modelscale = e.cat == "chest" ? "1" : rt::DoubleToString(Uniform(0.9f, 1.1f));
+    spawnflags = "2";
+    id = std::to_string(e.id);
+  }
+  std::string out = "// entity " + std::to_string(number) + "\n{\n";
+  out += KeyLine("classname", classname);
+  out += KeyLine("origin", FILLZERO(e.x - half, 6, 0) + " " + FILLZERO(e.y - half, 6, 0) + " " + FILLZERO(e.z, 6, 0));
+  out += KeyLine("angle", FILLZERO(e.angle, 6, 0));
+  if (!model.empty()) out += KeyLine("model", model);
+  if (!modelscale.empty()) out += KeyLine("modelscale", modelscale);
+  if (!spawnflags.empty()) out += KeyLine("spawnflags", spawnflags);
+  if (!id.empty()) out += KeyLine("id", id);
+  out += "}\n";
+  return out;
+}
+
+const std::string* TMapexport::PrefabText(const TMapPrefab& p, float& angle) const {
+  angle = 0;
+  const int a = p.angle == 0 ? 0 : p.angle == 90 ? 90 : p.angle == 180 ? 180 : p.angle == 270 ? 270 : -1;
+  auto two = [&](const std::string& x, const std::string& y) -> const std::string* {
+    return a == 0 ? &x : a == 90 ? &y : nullptr;
+  };
+  auto four = [&](const std::string& n, const std::string& e, const std::string& s,
+                  const std::string& w) -> const std::string* {
+    return a == 0 ? &n : a == 90 ? &e : a == 180 ? &s : a == 270 ? &w : nullptr;
+  };
+  const PrefabTable& t = prefab;
+  if (p.cat == "D") return two(t.PREFAB_DOOR_X, t.PREFAB_DOOR_Y);
+  if (p.cat == "SD") return two(t.PREFAB_SECRETDOOR_X, t.PREFAB_SECRETDOOR_Y);
+  if (p.cat == "DW") return two(t.PREFAB_DOORTOWALL_X, t.PREFAB_DOORTOWALL_Y);
+  if (p.cat == "SUP") return four(t.PREFAB_STAIR_UP_N, t.PREFAB_STAIR_UP_E, t.PREFAB_STAIR_UP_S, t.PREFAB_STAIR_UP_W);
+  if (p.cat == "SDN")
+    return four(t.PREFAB_STAIR_DOWN_N, t.PREFAB_STAIR_DOWN_E, t.PREFAB_STAIR_DOWN_S, t.PREFAB_STAIR_DOWN_W);
+  if (p.cat == "B") {
+    angle = p.angle;
+    return &t.PREFAB_BOOKSHELF;
+  }
+  if (p.cat == "COL") return &t.PREFAB_COLUMN;
+  if (p.cat == "DIG") return &t.PREFAB_DIG;
+  if (p.cat == "BLK") return &t.PREFAB_BLOCK;
+  if (p.cat == "CEI") return &t.PREFAB_CEILING;
+  return nullptr;
+}
+
+void TMapexport::BuildContent() {
+  // Every export starts from scratch, so exporting twice gives the same bytes.
+  BRUSHCOUNT = ENTITYCOUNT = DOORCOUNT = SECRETDOORCOUNT = DOORTOWALLCOUNT = STAIRCOUNT = COLUMNCOUNT =
+      PREFABCOUNT = BOOKSHELFCOUNT = DIGCOUNT = BLOCKCOUNT = 0;
+  MAP_FLAG = Grid{};
+  rngState_ = seed;
+  entities.clear();
+  prefabs.clear();
+  stageMs.fill(0);
+  auto stamp = [&](size_t i) {
+    if (clock) stageMs[i] = clock();
+  };
+  stamp(0);
+  std::vector<std::string> brushTexts, entityTexts, doorTexts;
+
+  TMapEntity start;
+  start.cat = "start";
+  start.x = static_cast<float>((static_cast<int64_t>(STARTX) + 1) * BLOCKSIZE);
+  start.y = static_cast<float>(-static_cast<int64_t>(STARTZ) * BLOCKSIZE);
+  start.z = static_cast<float>(STARTHEIGHT);
+  start.angle = static_cast<float>(STARTANGLE);
+  entities.push_back(start);
+
+  CONTENT.clear();
+  CONTENT.reserve(static_cast<size_t>(MAP_SIZE) * static_cast<size_t>(MAP_SIZE) * 2000);
+  CONTENT += "\n// entity 0\n{\n";
+  CONTENT += KeyLine("classname", "worldspawn");
+  CONTENT += KeyLine("_minlight", std::to_string(MINLIGHT));
+  CONTENT += KeyLine("_lightmapscale", rt::FloatToString(LIGHTMAPSCALE));
+  CONTENT += KeyLine("_keeplights", std::to_string(KEEPLIGHTS));
+  const std::string g = std::to_string(GRIDSIZE);
+  CONTENT += KeyLine("gridsize", g + " " + g + " " + g);
+  Console("-----= NEW EXPORT =-----");
+
+  FirstPass();
+  SecondPass();
+  stamp(1);
+  ENTITYCOUNT = 1;
+
+  const int customs = std::min(prefab.PREFAB_CUSTOMS, kPrefabCustomSlots - 1);
+  for (int n = 1; n <= customs; ++n) {
+    Step();
+    const std::string& entry = prefab.PREFAB_CUSTOM[static_cast<size_t>(n)];
+    if (entry.empty()) continue;
+    const std::string T = AddCustomPrefab(entry, "C" + std::to_string(n), prefabs);
+    Console("Parsing Custom Prefab #" + std::to_string(n));
+    brushTexts.push_back(FuncGroupToWorldSpawn(T, BRUSHCOUNT, n));
+    entityTexts.push_back(ParsePrefabEntities(T, ENTITYCOUNT));
+    entityTexts.push_back(FuncBrushToWorldSpawn(T, 0, ENTITYCOUNT, n));
+  }
+  stamp(2);
+
+  for (size_t i = 0; i < prefabs.size(); ++i) {
+    const TMapPrefab p = prefabs[i];
+    Step();
+    float angle = 0;
+    const std::string* text = PrefabText(p, angle);
+    if (text == nullptr || text->empty()) continue;
+    const std::string S = RelocatePrefab(*text, p.x, p.y, p.z, angle, 0);
+    brushTexts.push_back(FuncGroupToWorldSpawn(S, BRUSHCOUNT, 0));
+    entityTexts.push_back(ParsePrefabEntities(S, ENTITYCOUNT));
+    doorTexts.push_back(ParsePrefabDoors(S, 0));
+    if (!p.fullcat.empty()) Console("Added " + p.fullcat + " Prefab");
+  }
+  stamp(3);
+
+  Console("Adding Prefab Brushes to Worldspawn");
+  CONTENT += kBrushSection;
+  for (const std::string& t : brushTexts) {
+    Step();
+    CONTENT += t;
+    CONTENT += '\n';
+  }
+  CONTENT += "}\n";
+  Console("Adding Prefab Entities");
+  for (const std::string& t : entityTexts) {
+    Step();
+    if (t.empty()) continue;
+    CONTENT += kEntitySection;
+    CONTENT += t;
+    CONTENT += '\n';
+  }
+  Console("Adding Prefab Doors");
+  for (const std::string& t : doorTexts) {
+    Step();
+    if (t.empty()) continue;
+    CONTENT += kDoorSection;
+    CONTENT += t;
+    CONTENT += '\n';
+  }
+  Console("Adding other Entities");
+  for (const TMapEntity& e : entities) {
+    Step();
+    CONTENT += kSeparator;
+    CONTENT += WriteEntity(ENTITYCOUNT, e);
+    ++ENTITYCOUNT;
+  }
+  entities.clear();
+  stamp(4);
+}
+
+std::string TMapexport::ExportMap() {
+  if (!IsPlainLevelName(MAP_NAME)) {
+    const std::string error = "Error : the level name \"" + MAP_NAME + "\" does not name a file in data/maps/";
+    Console(error);
+    return error;
+  }
+  const std::string path = MAP_PATH + MAP_NAME + ".map";
+  rt::ReplacingFile out(path);
+  if (out.File() == nullptr) {
+    const std::string error = "Error : cannot create " + path;
+    Console(error);
+    return error;
+  }
+  try {
+    BuildContent();
+  } catch (const ExportFailure& failure) {
+    Console(failure.what());
+    return failure.what();
+  }
+  if (std::fwrite(CONTENT.data(), 1, CONTENT.size(), out.File()) != CONTENT.size() || !out.Commit()) {
+    const std::string error = "Error : cannot write " + path;
+    Console(error);
+    return error;
+  }
+  return "";
+}
+
+std::string TMapexport::Summary(int64_t elapsedMs) const {
+  std::string s = "Map " + MAP_NAME + " has been exported:\n\n";
+  const std::pair<int, const char*> lines[] = {
+      {BRUSHCOUNT, " Brushes"},         {ENTITYCOUNT, " Entities"},     {DOORCOUNT, " Doors"},
+      {SECRETDOORCOUNT, " Secret Doors"}, {DOORTOWALLCOUNT, " Door2Walls"}, {STAIRCOUNT, " Stairs"},
+      {COLUMNCOUNT, " Columns"},         {PREFABCOUNT, " Custom Prefabs"}, {DIGCOUNT, " Diggable Blocks"},
+      {BLOCKCOUNT, " Solid Blocks"},
+  };
+  for (const auto& [count, label] : lines) s += FormatThousands(count) + label + "\n";
+  s += "\nin " + std::to_string(elapsedMs) + "ms\n";
+  return s;
+}
+
+std::string FaceTexture(const std::string& path, const std::string& ang, const std::string& xs,
+                        const std::string& ys) {
+  return path + " 0 0 " + ang + " " + xs + " " + ys + " 0 0 0";
+}
+
+int StartAngleFromFacing(int facing) { return static_cast<int>(((5 - static_cast<int64_t>(facing)) % 4) * 90); }
+
+bool IsPlainLevelName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == '\0') return false;
+  return true;
+}
+
+}  // namespace editor
