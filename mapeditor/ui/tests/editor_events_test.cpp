@@ -111,6 +111,21 @@ TEST_F(EditorTest, SaveWritesTheLevelAndReportsIt) {
   EXPECT_EQ(ParseGridText(StoredMatrix(work_, 1))[3][5], "fl");
 }
 
+TEST_F(EditorTest, SaveWithoutEditsKeepsTheRow) {
+  auto row = [&] {
+    SQLite::Database db(work_ + "/data/maps/zkr.db", SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, "SELECT * FROM maps WHERE id=1");
+    EXPECT_TRUE(q.executeStep());
+    std::vector<std::string> values;
+    for (int i = 0; i < q.getColumnCount(); ++i) values.push_back(q.getColumn(i).getString());
+    return values;
+  };
+  const auto before = row();
+  Tool(1);
+  EXPECT_EQ(Notices().back(), "Database updated: Castle");
+  EXPECT_EQ(row(), before);
+}
+
 TEST_F(EditorTest, SaveIntoAReadOnlyDatabaseChangesNothing) {
   Click(3, 5);
   const std::string before = StoredMatrix(work_, 1);
