@@ -137,5 +137,31 @@ TEST_F(PictureTest, CursorLayer) {
   EXPECT_FLOAT_EQ(lines[0].x2 - lines[0].x, 0.75f * 24);
 }
 
+// The tiles the cursor layer draws for a cell: brush and frame in paint mode; in Edit Mode the
+// property marker (52) for cells with properties, then the frame (51).
+TEST_F(PictureTest, CursorTilesByMode) {
+  auto tilesDrawn = [&](const char* code) {
+    ed_->MapMatrix[9][9] = code;
+    Emit(rt::EVENT_MOUSEMOVE, ed_->MapCanvas, 0, 9 * 24 + 3, 9 * 24 + 3);
+    screen_->ClearCalls();
+    ed_->Pass();
+    std::vector<int> ids;
+    for (const auto& call : screen_->CallsOf(rt::DrawCall::Kind::Image)) {
+      if (call.image == ed_->CanvasImage.get()) continue;
+      for (int id = 1; id <= 52; ++id)
+        if (call.imageDraw.sourceX == 32.0f * TileX(id) && call.imageDraw.sourceY == 32.0f * TileY(id)) ids.push_back(id);
+    }
+    return ids;
+  };
+  ed_->CurrentBrush = 4;
+  EXPECT_EQ(tilesDrawn("W"), (std::vector<int>{5, 51}));
+  Tool(11);
+  struct Case {
+    const char* code;
+    std::vector<int> want;
+  } cases[] = {{"W", {51}}, {"E1", {52, 51}}, {"P", {52, 51}}, {"DL2", {52, 51}}, {"D", {51}}, {"", {51}}};
+  for (const auto& c : cases) EXPECT_EQ(tilesDrawn(c.code), c.want) << c.code;
+}
+
 }  // namespace
 }  // namespace editor
