@@ -28,6 +28,7 @@ class Program : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     rt::SetClockSource(nullptr);  // real time: the window paces the flips
+    rt::SetDrawBackend(nullptr);  // the 2D layer draws into the window
     HeadlessGraphics = false;
     MakeDataTree();
     std::filesystem::create_directories("screenshots");
