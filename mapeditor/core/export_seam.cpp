@@ -1,4 +1,4 @@
-// Placeholder definition: the export module replaces this file with the export itself.
+// The definition used while the build has no export module (target vr_editor_export_seam).
 #include "mapeditor/core/export_seam.h"
 
 namespace editor {
