@@ -22,7 +22,9 @@ float LightScale = 0;
 void UpdateTorch(TPlayer& player, int base, float amplitude, int r, int g, int b) {
   const int64_t now = rt::Millisecs();
   const float multi = FrameCounter.multi;
-  if (!(static_cast<double>(now) > static_cast<double>(TorchLastUpdate) + static_cast<double>(multi)) || base <= 0) return;
+  if (!(static_cast<double>(now) > static_cast<double>(TorchLastUpdate) + static_cast<double>(multi)) ||
+      base <= 0)
+    return;
   TorchLastUpdate = now;
   TorchPhaseA += static_cast<float>(rt::Rand(5, 25)) * multi;
   const int hi = rt::Rand(25, 50);
@@ -36,12 +38,14 @@ void UpdateTorch(TPlayer& player, int base, float amplitude, int r, int g, int b
 
 void LightSwitch(TPlayer& player) {
   const float t = TorchFactor;
-  if (LightScale < 128) LightScale = 128;
+  if (LightScale < 128)
+    LightScale = 128;
   const float d = 128.0f / LightScale;
-  const float e = static_cast<float>(static_cast<int>(128 * d)), f = static_cast<float>(static_cast<int>(96 * d)),
-              g = static_cast<float>(static_cast<int>(64 * d)), h = static_cast<float>(static_cast<int>(64 * d)),
-              l = static_cast<float>(static_cast<int>(96 * d)), m = static_cast<float>(static_cast<int>(128 * d));
-  if (MouseClicked2 != 0) GameFlags.Switch("LIGHTSWITCH");
+  // The six colour parts scaled by d and truncated (all equal to their base values in the game).
+  auto part = [d](int base) { return static_cast<float>(static_cast<int>(static_cast<float>(base) * d)); };
+  const float e = part(128), f = part(96), g = part(64), h = part(64), l = part(96), m = part(128);
+  if (MouseClicked2 != 0)
+    GameFlags.Switch("LIGHTSWITCH");
   engine::LightRange(HandLight, (1 + d) * t);
   TorchIntensity = 1.0f;
   if (GameFlags.Get("LIGHTSWITCH") != 0) {
@@ -66,16 +70,20 @@ void LightSwitch(TPlayer& player) {
 }
 
 void UpdateMinimap(TPlayer& player) {
-  if (player.CAMERA != nullptr) engine::HideEntity(player.CAMERA->cam);
+  if (player.CAMERA != nullptr)
+    engine::HideEntity(player.CAMERA->cam);
   engine::ShowEntity(MinimapCamera);
   engine::LightConeAngles(player.TORCH, 0, 360);
   const bool loaded = CurrentMap && CurrentMap->LOADED != 0;
-  if (loaded) engine::ScaleEntity(CurrentMap->MASTERPIVOT, 1, 0.25f, 1);
+  if (loaded)
+    engine::ScaleEntity(CurrentMap->MASTERPIVOT, 1, 0.25f, 1);
   engine::ShowEntity(player.TORCH);
-  for (const engine::Entity e : {HandLight, HandModel, Crystal, CrystalSprite, CrystalGlow}) engine::HideEntity(e);
+  for (const engine::Entity e : {HandLight, HandModel, Crystal, CrystalSprite, CrystalGlow})
+    engine::HideEntity(e);
   engine::RenderWorld();
   engine::BackBufferToTex(MinimapTexture, 0);
-  if (loaded) engine::ScaleEntity(CurrentMap->MASTERPIVOT, 1, 1, 1);
+  if (loaded)
+    engine::ScaleEntity(CurrentMap->MASTERPIVOT, 1, 1, 1);
 }
 
 }  // namespace game

@@ -48,7 +48,8 @@ class HudFixture : public ::testing::Test {
     fs::create_directories(folder_);
     fs::current_path(folder_);
     rt::ClearPathCache();
-    if (nullRenderer) engine::StartNull(1280, 800);
+    if (nullRenderer)
+      engine::StartNull(1280, 800);
     rt::SetClockSource([this] { return now; });
     rt::SeedRnd(7);
     TFlag::RemoveAddedFlags();
@@ -84,7 +85,8 @@ class HudFixture : public ::testing::Test {
   }
 
   static void ResetHudState() {
-    HandPivot = MinimapCamera = PlayerMarker = HandModel = Crystal = CrystalSprite = CrystalGlow = HandLight = {};
+    HandPivot = MinimapCamera = PlayerMarker = HandModel = Crystal = CrystalSprite = CrystalGlow =
+        HandLight = {};
     Compass = ScrollSprite = VisitedPivot = VisitedMarker = {};
     MinimapTexture = {};
     LightningActive = NextLightning = LightningStrength = LightningBrightness = LightningType = 0;
@@ -101,15 +103,19 @@ class HudFixture : public ::testing::Test {
     namespace fs = std::filesystem;
     fs::create_directories("data/models/nav");
     fs::create_directories("data/textures/fx");
-    if (!missing.contains("HAND")) WriteModel("data/models/nav/hand.b3d", 1);
-    if (!missing.contains("COMPASS")) WriteModel("data/models/nav/compass.b3d", 2);
+    if (!missing.contains("HAND"))
+      WriteModel("data/models/nav/hand.b3d", 1);
+    if (!missing.contains("COMPASS"))
+      WriteModel("data/models/nav/compass.b3d", 2);
     const struct {
       const char* key;
       const char* file;
       uint32_t colour;
       int flags;
-    } textures[] = {{"NOTEX", "notex.png", 0xFFFF00FF, 9},        {"COMPASSINLAY", "fx/compass.png", 0xFF804020, 9},
-                    {"SPHERE", "fx/sphere2.png", 0xFF8080FF, 9},  {"SPHEREGLOW", "fx/glow.png", 0xFF4060FF, 9},
+    } textures[] = {{"NOTEX", "notex.png", 0xFFFF00FF, 9},
+                    {"COMPASSINLAY", "fx/compass.png", 0xFF804020, 9},
+                    {"SPHERE", "fx/sphere2.png", 0xFF8080FF, 9},
+                    {"SPHEREGLOW", "fx/glow.png", 0xFF4060FF, 9},
                     {"SCROLL", "fx/scroll.png", 0xFFE0D0A0, 11}};
     for (const auto& t : textures) {
       if (!missing.contains(t.key)) {
@@ -119,7 +125,8 @@ class HudFixture : public ::testing::Test {
     rt::ClearPathCache();
     MediaRegistry.Load("MOD", "COMPASS", "nav/compass.b3d", 0, 0, 0, 0, 1, 1);
     MediaRegistry.Load("MOD", "HAND", "nav/hand.b3d", 0, 0, 0, 0, 1, 1);
-    for (const auto& t : textures) MediaRegistry.Load("TEX", t.key, t.file, t.flags, 0, 0, 0, 1, 1);
+    for (const auto& t : textures)
+      MediaRegistry.Load("TEX", t.key, t.file, t.flags, 0, 0, 0, 1, 1);
   }
 
   // A mesh of `surfaces` surfaces of one triangle each, written as B3D.

@@ -123,8 +123,9 @@ TEST_F(HudRig, MissingMediaLeaveOutOnlyTheirObjects) {
       {"SCROLL", {&ScrollSprite}},
       {"COMPASSINLAY", {}},
   };
-  engine::Entity* all[] = {&HandPivot, &MinimapCamera, &PlayerMarker, &HandModel,    &Crystal,      &CrystalSprite,
-                           &CrystalGlow, &HandLight,   &Compass,      &ScrollSprite, &VisitedPivot, &VisitedMarker};
+  engine::Entity* all[] = {&HandPivot, &MinimapCamera, &PlayerMarker, &HandModel,
+                           &Crystal,   &CrystalSprite, &CrystalGlow,  &HandLight,
+                           &Compass,   &ScrollSprite,  &VisitedPivot, &VisitedMarker};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.missing);
     TearDown();
@@ -175,9 +176,9 @@ TEST_F(VisitedCells, ACellGetsOneMarkerInItsMiddleOnlyInsideTheTable) {
     int column, row;  // -1: no marker
   };
   const Case cases[] = {
-      {64, -64, 0, 0},          {34 * 128 + 1, 64, 34, 0}, {64, 34 * 128 + 127, 0, 34}, {35 * 128, 64, -1, -1},
-      {64, -35 * 128, -1, -1},  {-200, 64, 1, 0},          {1e12f, 64, -1, -1},         {INFINITY, 0, -1, -1},
-      {NAN, 0, -1, -1},
+      {64, -64, 0, 0},        {34 * 128 + 1, 64, 34, 0}, {64, 34 * 128 + 127, 0, 34},
+      {35 * 128, 64, -1, -1}, {64, -35 * 128, -1, -1},   {-200, 64, 1, 0},
+      {1e12f, 64, -1, -1},    {INFINITY, 0, -1, -1},     {NAN, 0, -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.z));
@@ -212,10 +213,12 @@ TEST_F(VisitedCells, WalkingBackAddsNoneAndTheFlagShowsThemAll) {
   EXPECT_EQ(Markers(), 3);
 
   GameFlags.Check("VISITED", VisitedPivot);  // off at start
-  for (int i = 1; i <= Markers(); ++i) EXPECT_TRUE(engine::EntityHidden(engine::GetChild(VisitedPivot, i)));
+  for (int i = 1; i <= Markers(); ++i)
+    EXPECT_TRUE(engine::EntityHidden(engine::GetChild(VisitedPivot, i)));
   GameFlags.Set("VISITED", 1);
   GameFlags.Check("VISITED", VisitedPivot);
-  for (int i = 1; i <= Markers(); ++i) EXPECT_FALSE(engine::EntityHidden(engine::GetChild(VisitedPivot, i)));
+  for (int i = 1; i <= Markers(); ++i)
+    EXPECT_FALSE(engine::EntityHidden(engine::GetChild(VisitedPivot, i)));
   EXPECT_TRUE(engine::EntityHidden(VisitedMarker)) << "the template stays hidden";
 }
 
@@ -223,7 +226,8 @@ TEST_F(VisitedCells, ANewTableStartsEmpty) {
   ThePlayer->MOVEMATRIX[3][4] = 1;
   CreateVisitedMap();
   for (const auto& column : ThePlayer->MOVEMATRIX) {
-    for (int entry : column) EXPECT_EQ(entry, 0);
+    for (int entry : column)
+      EXPECT_EQ(entry, 0);
   }
 }
 

@@ -89,7 +89,8 @@ TEST_F(Lightning, AFadeStepFollowsTheDrawnFlicker) {
   const Case cases[] = {{7, 100, 0.16f}, {30, 256, 0.6f}, {5, 1, 0.16f}, {29, 250, 0.01f}, {13, 64, 0.0f}};
   for (const Case& c : cases) {
     for (const uint32_t seed : {3u, 4u, 5u, 6u}) {
-      SCOPED_TRACE(std::to_string(c.strength) + "/" + std::to_string(c.brightness) + " seed " + std::to_string(seed));
+      SCOPED_TRACE(std::to_string(c.strength) + "/" + std::to_string(c.brightness) + " seed " +
+                   std::to_string(seed));
       rt::SeedRnd(seed);
       const int r = rt::Rand(static_cast<int>(-2.0f * c.strength), static_cast<int>(1.2f * c.strength));
       const int expected = std::clamp(static_cast<int>(c.brightness + r * 10 * c.multi), 0, 255);

@@ -62,8 +62,23 @@ TEST_F(Torch, TheSwitchSetsLightsCrystalAndMarkerForOnAndOff) {
     EXPECT_FLOAT_EQ(Data(PlayerMarker).brush.alpha, c.markerAlpha);
     EXPECT_FLOAT_EQ(TorchIntensity, 1.0f);
     EXPECT_EQ(LightSwitchFlag, c.on);
-    if (c.on == 0) ExpectRgb(LightColour(ThePlayer->TORCH), {20, 20, 20}, "torch off");
+    if (c.on == 0)
+      ExpectRgb(LightColour(ThePlayer->TORCH), {20, 20, 20}, "torch off");
   }
+}
+
+// A colour divisor above 128 dims the hand light and the crystal by truncated parts.
+TEST_F(Torch, ALargerColourDivisorScalesTheTruncatedParts) {
+  LightScale = 256;  // d = 0.5
+  LightSwitch(*ThePlayer);
+  EXPECT_FLOAT_EQ(LightScale, 256) << "only raised, never lowered";
+  EXPECT_FLOAT_EQ(Data(HandLight).light.range, 1.5f);
+  ExpectRgb(LightColour(HandLight), {96, 96, 96}, "hand light");
+  LightScale = 200;  // d = 0.64: parts 40, 61, 81
+  GameFlags.Set("LIGHTSWITCH", 0);
+  LightSwitch(*ThePlayer);
+  ExpectRgb(EntityColour(CrystalGlow), {56, 85, 145}, "glow");
+  ExpectRgb(EntityColour(CrystalSprite), {72, 93, 113}, "sprite");
 }
 
 TEST_F(Torch, ARightClickSwitchesInTheSameFrame) {
@@ -117,8 +132,9 @@ TEST_F(Torch, AFlickerStepNeedsTimeAndABase) {
     bool steps;
   };
   const Case cases[] = {
-      {"same millisecond", 0, 8, false}, {"within the frame factor", 1, 8, false}, {"past the frame factor", 1, 8, true},
-      {"base zero", 10, 0, false},       {"negative base", 10, -3, false},        {"base one", 10, 1, true},
+      {"same millisecond", 0, 8, false},     {"within the frame factor", 1, 8, false},
+      {"past the frame factor", 1, 8, true}, {"base zero", 10, 0, false},
+      {"negative base", 10, -3, false},      {"base one", 10, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,7 +161,8 @@ TEST_F(Torch, AFlickerStepNeedsTimeAndABase) {
 TEST_F(Torch, TheMinimapRendersFromAboveWithoutTheHandAndRestoresTheMap) {
   const auto* record = engine::GetNullRecord();
   ASSERT_NE(record, nullptr);
-  for (const engine::Entity e : {HandLight, HandModel, Crystal, CrystalSprite, CrystalGlow}) engine::ShowEntity(e);
+  for (const engine::Entity e : {HandLight, HandModel, Crystal, CrystalSprite, CrystalGlow})
+    engine::ShowEntity(e);
   engine::HideEntity(ThePlayer->TORCH);
 
   struct Case {
