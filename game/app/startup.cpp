@@ -1,5 +1,6 @@
 #include "game/app/startup.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -58,10 +59,16 @@ bool OpenGameGraphics(int width, int height, bool fullscreen) {
   return true;
 }
 
-void ShutDownGame() {
+namespace {
+void ReleaseBeats() {
   FadeBeat.reset();
   SpinBeat.reset();
   TorchTimer.reset();
+}
+}  // namespace
+
+void ShutDownGame() {
+  ReleaseBeats();
   CurrentMap.reset();
   ThePlayer.reset();
   MainCamera.reset();
@@ -134,6 +141,10 @@ void InitGame() {
   NextScreenshotName();
   FadeBeat = std::make_unique<rt::TBeat>();
   FadeBeat->Create(1, FadeBeatTick);
+  // Every way out of the program (the registry's Escape, a failed window) ends through rt::End:
+  // the beats leave the event hook before the hook table itself goes.
+  static const bool releasedAtExit = std::atexit(ReleaseBeats) == 0;
+  (void)releasedAtExit;
   OpenDatabase(DatabasePath);
   LocaleTexts.path = LocaleFolder;
   LocaleTexts.language = DefaultLanguage;
