@@ -31,6 +31,10 @@ inline constexpr int VisitedTableSize = 35;
 
 // ---- Lightning -----------------------------------------------------------------------------
 
+// The clock time after which the next flash starts, on the runtime's 64-bit clock: the int
+// NextLightning (the debug overlay's copy) wraps once the clock passes 2^31 ms (24.8 days after
+// the machine started), and a wrapped time would start a flash every frame.
+extern int64_t NextLightningTime;
 extern int LightningActive;      // 1 while a flash fades
 extern int LightningBrightness;  // 0..255 while fading (starts at 64..256)
 

@@ -13,6 +13,7 @@ namespace game {
 
 float LightningIntensity = 0;
 int LightningActive = 0;
+int64_t NextLightningTime = 0;
 int NextLightning = 0;
 int LightningStrength = 0;
 int LightningBrightness = 0;
@@ -20,11 +21,12 @@ int LightningType = 0;
 
 void StartLightning() {
   const int64_t now = rt::Millisecs();
-  if (!(now > NextLightning || GameFlags.Get("LIGHTNING") != 0))
+  if (!(now > NextLightningTime || GameFlags.Get("LIGHTNING") != 0))
     return;
   LightningActive = 1;
   LightningStrength = rt::Rand(5, 30);
-  NextLightning = static_cast<int>(now + rt::Rand(0, 30000));
+  NextLightningTime = now + rt::Rand(0, 30000);
+  NextLightning = static_cast<int>(NextLightningTime);
   LightningBrightness = rt::Rand(64, 256);
   const int previous = LightningType;
   do {

@@ -89,6 +89,7 @@ class HudFixture : public ::testing::Test {
         HandLight = {};
     Compass = ScrollSprite = VisitedPivot = VisitedMarker = {};
     MinimapTexture = {};
+    NextLightningTime = 0;
     LightningActive = NextLightning = LightningStrength = LightningBrightness = LightningType = 0;
     LightningIntensity = TorchIntensity = 0;
     LightSwitchFlag = 0;

@@ -12,7 +12,7 @@ using Lightning = HudFixture;
 TEST_F(Lightning, AFlashStartsWhenItsTimeHasComeOrKeyLAskedForIt) {
   struct Case {
     const char* name;
-    int next;
+    int64_t next;
     int flag;
     bool starts;
   };
@@ -26,26 +26,41 @@ TEST_F(Lightning, AFlashStartsWhenItsTimeHasComeOrKeyLAskedForIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetHudState();
-    NextLightning = c.next;
+    NextLightningTime = c.next;
     GameFlags.Set("LIGHTNING", c.flag);
     StartLightning();
     EXPECT_EQ(LightningActive, c.starts ? 1 : 0);
     EXPECT_EQ(GameFlags.Get("LIGHTNING"), 0);
     if (!c.starts) {
-      EXPECT_EQ(NextLightning, c.next);
+      EXPECT_EQ(NextLightningTime, c.next);
       continue;
     }
     EXPECT_GE(LightningStrength, 5);
     EXPECT_LE(LightningStrength, 30);
     EXPECT_GE(LightningBrightness, 64);
     EXPECT_LE(LightningBrightness, 256);
-    EXPECT_GE(NextLightning, now);
-    EXPECT_LE(NextLightning, now + 30000);
+    EXPECT_GE(NextLightningTime, now);
+    EXPECT_LE(NextLightningTime, now + 30000);
+    EXPECT_EQ(NextLightning, NextLightningTime);
+  }
+}
+
+// A clock past 2^31 ms (a machine up for more than 24.8 days) still waits for the next flash.
+TEST_F(Lightning, ALongRunningClockStillWaitsForTheNextFlash) {
+  now = int64_t{3} << 31;
+  StartLightning();
+  ASSERT_EQ(LightningActive, 1);
+  LightningActive = 0;
+  const int64_t next = NextLightningTime;
+  EXPECT_GE(next, now);
+  for (; now < next; now += 500) {
+    StartLightning();
+    ASSERT_EQ(LightningActive, 0) << "a flash " << next - now << " ms early";
   }
 }
 
 TEST_F(Lightning, KeyLOnAnotherLevelWaitsForTheNextLightningLevel) {
-  NextLightning = 60000;
+  NextLightningTime = 60000;
   GameFlags.Set("LIGHTNING", 1);
   now += 100;  // frames on a level without lightning leave the flag alone
   EXPECT_EQ(GameFlags.Get("LIGHTNING"), 1);
