@@ -15,7 +15,7 @@
 namespace game::apptest {
 namespace {
 
-class Events : public GameFixture {
+class GameEvents : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
@@ -24,7 +24,7 @@ class Events : public GameFixture {
   }
 };
 
-TEST_F(Events, KeyTable) {
+TEST_F(GameEvents, KeyTable) {
   struct Case {
     int key;
     const char* flag;  // the flag the key changes, or ""
@@ -80,7 +80,7 @@ TEST_F(Events, KeyTable) {
   }
 }
 
-TEST_F(Events, ReleasesStopTheirAxisAndTheWheelStaysWithinTwo) {
+TEST_F(GameEvents, ReleasesStopTheirAxisAndTheWheelStaysWithinTwo) {
   Press(rt::KEY_W);
   Press(rt::KEY_A);
   Release(rt::KEY_S);  // releasing S while W is held stops the walk too
@@ -103,7 +103,7 @@ TEST_F(Events, ReleasesStopTheirAxisAndTheWheelStaysWithinTwo) {
   EXPECT_FLOAT_EQ(MainCamera->Yspeed, -10);
 }
 
-TEST_F(Events, SuspendAndResumeSetTheFlagAndLog) {
+TEST_F(GameEvents, SuspendAndResumeSetTheFlagAndLog) {
   Emit(rt::EVENT_APPSUSPEND);
   EXPECT_EQ(GameFlags.Get("SUSPEND"), 1);
   EXPECT_TRUE(LogHas("App suspended"));
@@ -112,7 +112,7 @@ TEST_F(Events, SuspendAndResumeSetTheFlagAndLog) {
   EXPECT_TRUE(LogHas("App resumed"));
 }
 
-TEST_F(Events, LeftAltWithXLeavesThroughTheExitHookBeforeANewMap) {
+TEST_F(GameEvents, LeftAltWithXLeavesThroughTheExitHookBeforeANewMap) {
   Press(rt::KEY_LALT);
   try {
     Press(rt::KEY_X);
@@ -123,7 +123,7 @@ TEST_F(Events, LeftAltWithXLeavesThroughTheExitHookBeforeANewMap) {
   EXPECT_FALSE(LogHas("\n### NEW MAP ###"));
 }
 
-TEST_F(Events, WindowCloseAndTerminateEndTheProgramWithZero) {
+TEST_F(GameEvents, WindowCloseAndTerminateEndTheProgramWithZero) {
   for (int id : {rt::EVENT_WINDOWCLOSE, rt::EVENT_APPTERMINATE}) {
     try {
       Emit(id);
@@ -136,7 +136,7 @@ TEST_F(Events, WindowCloseAndTerminateEndTheProgramWithZero) {
   }
 }
 
-TEST_F(Events, AStaleEscapeDoesNotEndTheNextLoadButEscapeDuringALoadDoes) {
+TEST_F(GameEvents, AStaleEscapeDoesNotEndTheNextLoadButEscapeDuringALoadDoes) {
   Press(rt::KEY_ESCAPE);  // opens the menu; the hit stays counted
   Release(rt::KEY_ESCAPE);
   EXPECT_NO_THROW(LoadGameMap("one"));
@@ -150,7 +150,7 @@ TEST_F(Events, AStaleEscapeDoesNotEndTheNextLoadButEscapeDuringALoadDoes) {
   }
 }
 
-TEST_F(Events, NoLoadStartsInsideAnotherOne) {
+TEST_F(GameEvents, NoLoadStartsInsideAnotherOne) {
   MapLoadRunning = true;
   const std::string before = CurrentMap->MAPNAME;
   Press(rt::KEY_X);
@@ -160,7 +160,7 @@ TEST_F(Events, NoLoadStartsInsideAnotherOne) {
   MapLoadRunning = false;
 }
 
-TEST_F(Events, TheScreenshotKeyWaitsForTheNextFlip) {
+TEST_F(GameEvents, TheScreenshotKeyWaitsForTheNextFlip) {
   std::filesystem::create_directories("screenshots");
   Press(rt::KEY_NUMSUBTRACT);
   EXPECT_FALSE(LogHas("Created Screenshot: screenshots/Screenshot 0000.jpg"));

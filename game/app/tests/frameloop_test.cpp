@@ -13,7 +13,7 @@
 namespace game::apptest {
 namespace {
 
-class FrameLoop : public GameFixture {
+class GameFrameLoop : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
@@ -30,7 +30,7 @@ class FrameLoop : public GameFixture {
   }
 };
 
-TEST_F(FrameLoop, TheSameMillisecondTwiceDrawsOnce) {
+TEST_F(GameFrameLoop, TheSameMillisecondTwiceDrawsOnce) {
   Start({"two"});
   Frames(1, 16);
   const int frames = RenderedFrames();
@@ -43,7 +43,7 @@ TEST_F(FrameLoop, TheSameMillisecondTwiceDrawsOnce) {
   EXPECT_EQ(FrameDelta, 1);
 }
 
-TEST_F(FrameLoop, ALongGapClampsToSixtyMillisecondsAndCountsAFrameDrop) {
+TEST_F(GameFrameLoop, ALongGapClampsToSixtyMillisecondsAndCountsAFrameDrop) {
   Start({"two"});
   Frames(1, 16);
   EXPECT_EQ(FrameDelta, 16);
@@ -57,7 +57,7 @@ TEST_F(FrameLoop, ALongGapClampsToSixtyMillisecondsAndCountsAFrameDrop) {
   EXPECT_EQ(FrameCounter.framedrops, drops + 1) << "60 ms is not clamped";
 }
 
-TEST_F(FrameLoop, TheMainMenuStopsThePlayerAndKeepsTheShaderCopies) {
+TEST_F(GameFrameLoop, TheMainMenuStopsThePlayerAndKeepsTheShaderCopies) {
   Start({"two"});
   Frames(1, 16);
   EXPECT_EQ(FogFlag, 1);
@@ -78,7 +78,7 @@ TEST_F(FrameLoop, TheMainMenuStopsThePlayerAndKeepsTheShaderCopies) {
   EXPECT_EQ(FogFlag, 0);
 }
 
-TEST_F(FrameLoop, AStairCellLoadsOnceAndTheStartCellNeverLoads) {
+TEST_F(GameFrameLoop, AStairCellLoadsOnceAndTheStartCellNeverLoads) {
   // Map "one" starts on cell (0, 0) facing east; its stair stands on cell (1, 0). A second map
   // whose start cell is a stair must not reload for ever.
   ASSERT_TRUE(WriteMap("data/maps/two.bsp", EntityOnCell("info_stair", 0, 0)));
@@ -105,7 +105,7 @@ TEST_F(FrameLoop, AStairCellLoadsOnceAndTheStartCellNeverLoads) {
   EXPECT_EQ(loads(), 2);
 }
 
-TEST_F(FrameLoop, LightningIsOffOnLevelsWithoutAmbientSix) {
+TEST_F(GameFrameLoop, LightningIsOffOnLevelsWithoutAmbientSix) {
   Start({"two"});
   LightningIntensity = 3;
   MapAmbient = 2;
@@ -113,7 +113,7 @@ TEST_F(FrameLoop, LightningIsOffOnLevelsWithoutAmbientSix) {
   EXPECT_FLOAT_EQ(LightningIntensity, 0);
 }
 
-TEST_F(FrameLoop, TeleportPutsThePlayerOnTheCellOfAWorldPointFacingByTheMapAngle) {
+TEST_F(GameFrameLoop, TeleportPutsThePlayerOnTheCellOfAWorldPointFacingByTheMapAngle) {
   Start({"two"});
   const struct {
     int x, z;
@@ -129,7 +129,7 @@ TEST_F(FrameLoop, TeleportPutsThePlayerOnTheCellOfAWorldPointFacingByTheMapAngle
   }
 }
 
-TEST_F(FrameLoop, DebugValuesReadTheCellTheFacingAndABoundedShaderMode) {
+TEST_F(GameFrameLoop, DebugValuesReadTheCellTheFacingAndABoundedShaderMode) {
   Start({"one"});
   const struct {
     int shaderMode;
@@ -153,7 +153,7 @@ TEST_F(FrameLoop, DebugValuesReadTheCellTheFacingAndABoundedShaderMode) {
   EXPECT_FALSE(ReadDebugValues().hasCellClass);
 }
 
-TEST(Resolution, ScaleFactorsFollowTheScreenSize) {
+TEST(GameResolution, ScaleFactorsFollowTheScreenSize) {
   const struct {
     int width, height;
     float aspect, guiX, guiY;

@@ -9,7 +9,7 @@
 namespace game {
 namespace {
 
-TEST(LoaderPick, FirstPickIsEntryZeroThenEntriesOfTheList) {
+TEST(GameLoaderPick, FirstPickIsEntryZeroThenEntriesOfTheList) {
   LoaderBackgroundList.clear();
   EXPECT_EQ(PickLoaderBackground(), -1);
   LoaderBackgroundList = {"title.tga", "a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"};

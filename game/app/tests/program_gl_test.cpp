@@ -23,7 +23,7 @@ extern char** environ;
 namespace game::apptest {
 namespace {
 
-class Program : public GameFixture {
+class GameProgram : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
@@ -50,7 +50,7 @@ class Program : public GameFixture {
   }
 };
 
-TEST_F(Program, StartsOnItsMapTakesAScreenshotSwitchesMapAndClosesWithZero) {
+TEST_F(GameProgram, StartsOnItsMapTakesAScreenshotSwitchesMapAndClosesWithZero) {
   Start({"two"});
   ASSERT_TRUE(GameWindow) << "no window";
   ASSERT_EQ(CurrentMap->MAPNAME, "two");
@@ -65,7 +65,11 @@ TEST_F(Program, StartsOnItsMapTakesAScreenshotSwitchesMapAndClosesWithZero) {
   // W walks the player north from the start cell.
   const float z = engine::EntityZ(ThePlayer->PIVOT);
   Press(rt::KEY_W);
-  RunFrames(10);
+  for (int i = 0; i < 10; ++i) {
+    // Another window on the shared display may take the focus, which suspends the game step.
+    GameFlags.Set("SUSPEND", 0);
+    RunFrames(1);
+  }
   Release(rt::KEY_W);
   EXPECT_GT(engine::EntityZ(ThePlayer->PIVOT), z);
 
@@ -98,7 +102,7 @@ TEST_F(Program, StartsOnItsMapTakesAScreenshotSwitchesMapAndClosesWithZero) {
   }
 }
 
-TEST_F(Program, TheExecutableRunsInItsOwnFolderAndEndsWithZero) {
+TEST_F(GameProgram, TheExecutableRunsInItsOwnFolderAndEndsWithZero) {
   namespace fs = std::filesystem;
   // The program makes its own folder the working folder: a copy beside this data tree uses it.
   fs::copy_file(VR_BIN_DIR "/dungeon", "dungeon");

@@ -13,7 +13,7 @@
 namespace game::apptest {
 namespace {
 
-TEST(CommandLine, FirstArgumentIsTheMapSecondTheAutoLaunch) {
+TEST(GameCommandLine, FirstArgumentIsTheMapSecondTheAutoLaunch) {
   const struct {
     std::vector<std::string> args;
     const char* map;
@@ -33,9 +33,9 @@ TEST(CommandLine, FirstArgumentIsTheMapSecondTheAutoLaunch) {
   }
 }
 
-using StartUp = GameFixture;
+using GameStartUp = GameFixture;
 
-TEST_F(StartUp, FlagsAreTheTwentyFourDefaultsAndMainMenuStartsInTheMenu) {
+TEST_F(GameStartUp, FlagsAreTheTwentyFourDefaultsAndMainMenuStartsInTheMenu) {
   MakeDataTree();
   const std::vector<std::pair<std::string, int>> defaults = {
       {"DEBUG", 0},       {"VSYNC", 1},     {"DELAY", 0},      {"WIREFRAME", 0}, {"GUI", 1},      {"CURSOR", 1},
@@ -58,7 +58,7 @@ TEST_F(StartUp, FlagsAreTheTwentyFourDefaultsAndMainMenuStartsInTheMenu) {
   }
 }
 
-TEST_F(StartUp, FirstLogLinesAreTitleHeadingScanAndCount) {
+TEST_F(GameStartUp, FirstLogLinesAreTitleHeadingScanAndCount) {
   MakeDataTree();
   Start({"one"});
   const auto lines = LogLines();
@@ -76,7 +76,7 @@ TEST_F(StartUp, FirstLogLinesAreTitleHeadingScanAndCount) {
   EXPECT_EQ(MapFileList, (std::vector<std::string>{"one", "two"}));
 }
 
-TEST_F(StartUp, LoaderScanListsPicturesLowerCasedWithTheTitleFirst) {
+TEST_F(GameStartUp, LoaderScanListsPicturesLowerCasedWithTheTitleFirst) {
   namespace fs = std::filesystem;
   Touch("pics/b.jpg");
   Touch("pics/Deep/Er/X.TGA");
@@ -100,7 +100,7 @@ TEST_F(StartUp, LoaderScanListsPicturesLowerCasedWithTheTitleFirst) {
   EXPECT_TRUE(LogHas("No Loader Backgrounds found!"));
 }
 
-TEST_F(StartUp, MapScanListsBareLowerCaseNamesAndFindsTheStartMap) {
+TEST_F(GameStartUp, MapScanListsBareLowerCaseNamesAndFindsTheStartMap) {
   Touch("maps/Castle1.BSP");
   Touch("maps/notes.txt");
   Touch("maps/castle1/lm_0000.tga");
@@ -123,7 +123,7 @@ TEST_F(StartUp, MapScanListsBareLowerCaseNamesAndFindsTheStartMap) {
   EXPECT_TRUE(MapFileList.empty());
 }
 
-TEST_F(StartUp, LevelRowsAreReadByABoundNameAndClamped) {
+TEST_F(GameStartUp, LevelRowsAreReadByABoundNameAndClamped) {
   MakeDataTree();
   ASSERT_TRUE(OpenDatabase("data/maps/zkr.db"));
   const struct {
@@ -148,14 +148,14 @@ TEST_F(StartUp, LevelRowsAreReadByABoundNameAndClamped) {
   EXPECT_FALSE(ReadLevelRow("one").found);
 }
 
-TEST_F(StartUp, AMissingLevelDatabaseIsLoggedAndNeverCreated) {
+TEST_F(GameStartUp, AMissingLevelDatabaseIsLoggedAndNeverCreated) {
   EXPECT_FALSE(OpenDatabase("data/maps/zkr.db"));
   EXPECT_FALSE(std::filesystem::exists("data/maps/zkr.db"));
   EXPECT_FALSE(ReadLevelRow("one").found);
   ASSERT_FALSE(LogLines().empty());
 }
 
-TEST_F(StartUp, LoadingAMapPlacesThePlayerByItsRowOrAtTheOrigin) {
+TEST_F(GameStartUp, LoadingAMapPlacesThePlayerByItsRowOrAtTheOrigin) {
   MakeDataTree();
   ASSERT_TRUE(WriteMap("data/maps/o'hara.bsp", ""));
   rt::ClearPathCache();
@@ -188,7 +188,7 @@ TEST_F(StartUp, LoadingAMapPlacesThePlayerByItsRowOrAtTheOrigin) {
   EXPECT_EQ(after, 2);
 }
 
-TEST_F(StartUp, AMapFileWithCapitalsLoadsByItsLowerCaseName) {
+TEST_F(GameStartUp, AMapFileWithCapitalsLoadsByItsLowerCaseName) {
   MakeDataTree();
   ASSERT_TRUE(WriteMap("data/maps/Capital.BSP", EntityOnCell("info_stair", 2, 2)));
   rt::ClearPathCache();
@@ -200,7 +200,7 @@ TEST_F(StartUp, AMapFileWithCapitalsLoadsByItsLowerCaseName) {
   EXPECT_EQ(CurrentMap->MAPINFO[2][2]->ClassName, "info_stair");
 }
 
-TEST_F(StartUp, ARandomLevelFromAnEmptyListKeepsTheCurrentMap) {
+TEST_F(GameStartUp, ARandomLevelFromAnEmptyListKeepsTheCurrentMap) {
   MakeDataTree();
   Start({"two"});
   MapFileList.clear();
@@ -209,7 +209,7 @@ TEST_F(StartUp, ARandomLevelFromAnEmptyListKeepsTheCurrentMap) {
   EXPECT_TRUE(LogHas("No Maps found for a random level!"));
 }
 
-TEST_F(StartUp, RegistersTheStartMediaFromTheBuiltDataTree) {
+TEST_F(GameStartUp, RegistersTheStartMediaFromTheBuiltDataTree) {
   namespace fs = std::filesystem;
   if (!fs::exists(VR_DATA_DIR "/locale/locale.db")) GTEST_SKIP() << "the data tree is not built";
   fs::create_directory_symlink(VR_DATA_DIR, "data");
@@ -230,7 +230,7 @@ TEST_F(StartUp, RegistersTheStartMediaFromTheBuiltDataTree) {
   EXPECT_FALSE(LoaderBackgroundList.empty());
 }
 
-TEST(Beats, FadeMovesByTheDirectionAndStaysWithinZeroToTen) {
+TEST(GameBeats, FadeMovesByTheDirectionAndStaysWithinZeroToTen) {
   const struct {
     float value;
     int direction;
@@ -245,7 +245,7 @@ TEST(Beats, FadeMovesByTheDirectionAndStaysWithinZeroToTen) {
   }
 }
 
-TEST(Beats, SpinTurnsThreeDegreesATickWithinAHundredThousand) {
+TEST(GameBeats, SpinTurnsThreeDegreesATickWithinAHundredThousand) {
   const struct {
     float angle;
     float expected;
