@@ -4,7 +4,8 @@
 #   vr_embed(TARGET name1 file1 [name2 file2 ...])
 #     Builds the files into TARGET under the given names. TARGET should be an executable (or an
 #     object library): the blobs register themselves when the program starts, and a static
-#     library's linker could drop them. Editing a file rebuilds the blob.
+#     library's linker could drop them. Editing a file rebuilds the blob. A file may be the
+#     output of an add_custom_command in the same folder.
 function(vr_embed target)
   set(pairs ${ARGN})
   list(LENGTH pairs count)
@@ -28,7 +29,9 @@ function(vr_embed target)
   while(pairs)
     list(POP_FRONT pairs name file)
     get_filename_component(file "${file}" ABSOLUTE)
-    if(NOT EXISTS "${file}")
+    # A file made by a custom command of the same folder is embedded once it has been made.
+    get_source_file_property(made "${file}" GENERATED)
+    if(NOT EXISTS "${file}" AND NOT made)
       message(FATAL_ERROR "vr_embed(${target}): no file ${file}")
     endif()
     if(file MATCHES "[\"\\\\]" OR name MATCHES "[\"\\\\]")
