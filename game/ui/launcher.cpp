@@ -36,7 +36,9 @@ int LauncherDone = 0;
 
 namespace {
 
-std::string SizeText(int width, int height) { return rt::IntToString(width) + "x" + rt::IntToString(height); }
+std::string SizeText(int width, int height) {
+  return rt::IntToString(width) + "x" + rt::IntToString(height);
+}
 
 void FreeLauncher() {
   rt::FreeGadget(LauncherWindow);
@@ -54,9 +56,9 @@ void DrawTitle() {
 
 void Launch() {
   const int map = rt::SelectedGadgetItem(MapBox);
-  const LaunchChoice choice = ChooseLaunch(rt::SelectedGadgetItem(ResolutionBox),
-                                           map >= 0 ? rt::GadgetItemText(MapBox, map) : "",
-                                           rt::ButtonState(WindowedButton));
+  const LaunchChoice choice =
+      ChooseLaunch(rt::SelectedGadgetItem(ResolutionBox), map >= 0 ? rt::GadgetItemText(MapBox, map) : "",
+                   rt::ButtonState(WindowedButton));
   ScreenWidth = choice.width;
   ScreenHeight = choice.height;
   StartMapName = choice.map;
@@ -64,7 +66,8 @@ void Launch() {
   // GL context would otherwise be made current behind the game window's back when it goes.
   FreeLauncher();
   rt::PollSystem();
-  if (!OpenGameGraphics(ScreenWidth, ScreenHeight, !choice.windowed)) rt::End(1);
+  if (!OpenGameGraphics(ScreenWidth, ScreenHeight, !choice.windowed))
+    rt::End(1);
   rt::HideMouse();
   LauncherDone = 1;
 }
@@ -77,17 +80,23 @@ ResolutionItems ListResolutionModes(const std::vector<rt::DisplayMode>& modes, i
     height = DesktopHeight;
   }
   std::fill(ResolutionList.begin(), ResolutionList.end(), std::string());
-  if (ResolutionList.size() < static_cast<size_t>(MaxResolutions)) ResolutionList.resize(MaxResolutions);
+  if (ResolutionList.size() < static_cast<size_t>(MaxResolutions))
+    ResolutionList.resize(MaxResolutions);
   ResolutionItems result;
   int count = 0;
   for (const rt::DisplayMode& mode : modes) {
-    if (count >= MaxResolutions) break;
-    if (mode.hz < 60 || mode.height < 720) continue;
+    if (count >= MaxResolutions)
+      break;
+    if (mode.hz < 60 || mode.height < 720)
+      continue;
     const std::string size = SizeText(mode.width, mode.height);
     const auto listed = ResolutionList.begin() + count;
-    if (std::find(ResolutionList.begin(), listed, size) != listed) continue;
-    result.items.push_back(size + " (" + rt::IntToString(mode.depth) + "bit, " + rt::IntToString(mode.hz) + "Hz)");
-    if (mode.width == width && mode.height == height) result.selected = count;
+    if (std::find(ResolutionList.begin(), listed, size) != listed)
+      continue;
+    result.items.push_back(size + " (" + rt::IntToString(mode.depth) + "bit, " + rt::IntToString(mode.hz) +
+                           "Hz)");
+    if (mode.width == width && mode.height == height)
+      result.selected = count;
     ResolutionList[static_cast<size_t>(count)] = size;
     ++count;
     WriteLog("Found Resolution: " + size);
@@ -100,8 +109,10 @@ MapItems ListMapChoices(const std::string& folder) {
   result.items.push_back(MainMenuName);
   const size_t before = MapFileList.size();
   const int start = ScanMapFiles(folder);
-  result.items.insert(result.items.end(), MapFileList.begin() + static_cast<std::ptrdiff_t>(before), MapFileList.end());
-  if (start >= static_cast<int>(before)) result.selected = start - static_cast<int>(before) + 1;
+  result.items.insert(result.items.end(), MapFileList.begin() + static_cast<std::ptrdiff_t>(before),
+                      MapFileList.end());
+  if (start >= static_cast<int>(before))
+    result.selected = start - static_cast<int>(before) + 1;
   return result;
 }
 
@@ -135,8 +146,10 @@ bool WantsAutoLaunch(const std::string& autoLaunch) {
 
 void ListResolutions(int width, int height) {
   const ResolutionItems listed = ListResolutionModes(rt::GraphicsModes(), width, height);
-  for (const std::string& item : listed.items) rt::AddGadgetItem(ResolutionBox, item);
-  if (listed.selected >= 0) rt::SelectGadgetItem(ResolutionBox, listed.selected);
+  for (const std::string& item : listed.items)
+    rt::AddGadgetItem(ResolutionBox, item);
+  if (listed.selected >= 0)
+    rt::SelectGadgetItem(ResolutionBox, listed.selected);
 }
 
 void QuitGame() {
@@ -150,8 +163,9 @@ void ShowLauncher() {
   const int w = TitleImage ? TitleImage->Width() : MissingTitleWidth;
   const int h = TitleImage ? TitleImage->Height() : MissingTitleHeight;
 
-  LauncherWindow = rt::CreateWindow(ProgramTitle, DesktopCentreX - w / 2, DesktopCentreY - (h + LauncherExtraHeight) / 2,
-                                    w, h + LauncherExtraHeight, nullptr, rt::WINDOW_TITLEBAR | rt::WINDOW_CLIENTCOORDS);
+  LauncherWindow =
+      rt::CreateWindow(ProgramTitle, DesktopCentreX - w / 2, DesktopCentreY - (h + LauncherExtraHeight) / 2,
+                       w, h + LauncherExtraHeight, nullptr, rt::WINDOW_TITLEBAR | rt::WINDOW_CLIENTCOORDS);
   LauncherCanvas = rt::CreateCanvas(0, 0, w, h, LauncherWindow, 0);
   rt::SetGadgetLayout(LauncherCanvas, rt::EDGE_ALIGNED, rt::EDGE_ALIGNED, rt::EDGE_ALIGNED, rt::EDGE_ALIGNED);
   rt::ActivateGadget(LauncherCanvas);
@@ -160,8 +174,8 @@ void ShowLauncher() {
 
   LauncherDone = 0;
   const int c = w / 2;
-  LauncherPanel = rt::CreatePanel(20, h + 15, w - 40, LauncherExtraHeight - 35, LauncherWindow, rt::PANEL_GROUP,
-                                  LocaleTexts.Get("MENU_PANEL"));
+  LauncherPanel = rt::CreatePanel(20, h + 15, w - 40, LauncherExtraHeight - 35, LauncherWindow,
+                                  rt::PANEL_GROUP, LocaleTexts.Get("MENU_PANEL"));
   rt::CreateLabel("Graphics Resolution:", c - 230, 15, 128, 24, LauncherPanel);
   ResolutionBox = rt::CreateComboBox(c - 80, 10, 250, 32, LauncherPanel);
   ListResolutions(ScreenWidth, ScreenHeight);
@@ -169,8 +183,10 @@ void ShowLauncher() {
   rt::CreateLabel("Select Map to load:", c - 230, 45, 128, 24, LauncherPanel);
   MapBox = rt::CreateComboBox(c - 80, 42, 250, 32, LauncherPanel);
   const MapItems maps = ListMapChoices(MapFolder);
-  for (const std::string& item : maps.items) rt::AddGadgetItem(MapBox, item);
-  if (maps.selected >= 0) rt::SelectGadgetItem(MapBox, maps.selected);
+  for (const std::string& item : maps.items)
+    rt::AddGadgetItem(MapBox, item);
+  if (maps.selected >= 0)
+    rt::SelectGadgetItem(MapBox, maps.selected);
 
   rt::CreateLabel("Screen Mode:", c - 230, 75, 128, 24, LauncherPanel);
   FullscreenButton = rt::CreateButton("Fullscreen", c - 80, 75, 96, 24, LauncherPanel, rt::BUTTON_RADIO);
@@ -178,8 +194,10 @@ void ShowLauncher() {
   rt::SetButtonState(WindowedButton, true);
   rt::SetButtonState(FullscreenButton, false);
 
-  LaunchButton = rt::CreateButton(LocaleTexts.Get("MENU_LAUNCH"), c - 168, 108, 128, 24, LauncherPanel, rt::BUTTON_OK);
-  CancelButton = rt::CreateButton(LocaleTexts.Get("MENU_CANCEL"), c - 2, 108, 128, 24, LauncherPanel, rt::BUTTON_PUSH);
+  LaunchButton =
+      rt::CreateButton(LocaleTexts.Get("MENU_LAUNCH"), c - 168, 108, 128, 24, LauncherPanel, rt::BUTTON_OK);
+  CancelButton =
+      rt::CreateButton(LocaleTexts.Get("MENU_CANCEL"), c - 2, 108, 128, 24, LauncherPanel, rt::BUTTON_PUSH);
   rt::ActivateGadget(LaunchButton);
 
   if (WantsAutoLaunch(AutoLaunch)) {
@@ -197,11 +215,14 @@ void ShowLauncher() {
       case rt::EVENT_APPTERMINATE:
         QuitGame();
       case rt::EVENT_GADGETACTION:
-        if (event.source == CancelButton) QuitGame();
-        if (event.source == LaunchButton) Launch();
+        if (event.source == CancelButton)
+          QuitGame();
+        if (event.source == LaunchButton)
+          Launch();
         break;
       case rt::EVENT_GADGETPAINT:
-        if (event.source == LauncherCanvas) DrawTitle();
+        if (event.source == LauncherCanvas)
+          DrawTitle();
         break;
       default:
         break;

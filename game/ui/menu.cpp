@@ -27,13 +27,16 @@ std::vector<std::unique_ptr<TButton>>& Buttons() {
 
 // Copies the columns first .. first + width - 1 of source (rows 0 .. height - 1) into a new
 // pixmap of pieceWidth x height; columns and rows outside the source stay transparent.
-std::shared_ptr<rt::Pixmap> CutPiece(const rt::Pixmap& source, int first, int width, int pieceWidth, int height) {
-  if (pieceWidth <= 0 || height <= 0) return nullptr;
+std::shared_ptr<rt::Pixmap> CutPiece(const rt::Pixmap& source, int first, int width, int pieceWidth,
+                                     int height) {
+  if (pieceWidth <= 0 || height <= 0)
+    return nullptr;
   auto piece = std::make_shared<rt::Pixmap>(pieceWidth, height);
   for (int row = 0; row < height && row < source.Height(); ++row) {
     for (int column = 0; column < width && column < pieceWidth; ++column) {
       const int from = first + column;
-      if (from < 0 || from >= source.Width()) continue;
+      if (from < 0 || from >= source.Width())
+        continue;
       piece->WritePixel(column, row, source.ReadPixel(from, row));
     }
   }
@@ -44,7 +47,9 @@ rt::ImageRef ImageOf(const std::shared_ptr<rt::Pixmap>& pixmap) {
   return pixmap ? rt::LoadImage(*pixmap) : nullptr;
 }
 
-int Truncate(float value) { return static_cast<int>(value); }
+int Truncate(float value) {
+  return static_cast<int>(value);
+}
 
 }  // namespace
 
@@ -61,7 +66,8 @@ std::string UpperCaseText(std::string_view text) {
 }
 
 std::string MenuTitle(int id) {
-  if (id < 0) return "";
+  if (id < 0)
+    return "";
   return UpperCaseText(MenuTexts[static_cast<size_t>(id)]);
 }
 
@@ -82,7 +88,8 @@ void TGUI::InitButtons() {
       rightPiece = CutPiece(skin, right, button_width_right, button_width_right, button_height);
     };
     cut(*off_pixmap, px_off_left, px_off_center, px_off_right);
-    if (on_pixmap) cut(*on_pixmap, px_on_left, px_on_center, px_on_right);
+    if (on_pixmap)
+      cut(*on_pixmap, px_on_left, px_on_center, px_on_right);
   }
   off_left = ImageOf(px_off_left);
   off_center = ImageOf(px_off_center);
@@ -105,7 +112,8 @@ void TGUI::DrawBackground() {
   rt::SetBlend(rt::BLEND_SOLID);
   rt::SetColor(128, 128, 128);
   rt::SetScale(1.0f, 1.0f);
-  if (!background) return;
+  if (!background)
+    return;
   for (int i = 0; i <= ScreenWidth / 1024 + 1; ++i) {
     for (int j = 0; j <= ScreenHeight / 1024 + 1; ++j) {
       rt::DrawImage(background, static_cast<float>(1024 * i), static_cast<float>(1024 * j));
@@ -118,7 +126,8 @@ void TGUI::DrawCursor() {
   rt::SetColor(255, 255, 255);
   rt::SetScale(PixelScale * 0.25f, PixelScale * 0.25f);
   rt::SetBlend(rt::BLEND_ALPHA);
-  if (!MainCamera) return;
+  if (!MainCamera)
+    return;
   rt::DrawImage(MediaRegistry.GetImage("CURSORIMAGE"), static_cast<float>(MainCamera->MX),
                 static_cast<float>(MainCamera->MY));
 }
@@ -138,7 +147,8 @@ void TButton::Update() {
 }
 
 bool TButton::Hover() const {
-  if (!MainCamera) return false;
+  if (!MainCamera)
+    return false;
   const float mx = static_cast<float>(MainCamera->MX);
   const float my = static_cast<float>(MainCamera->MY);
   return x1 < mx && mx < x2 && y1 < my && my < y2;
@@ -160,7 +170,8 @@ int TButton::Highlight() {
 }
 
 void TButton::Draw() {
-  if (GameFlags.Get("MAINMENU") == 0) return;
+  if (GameFlags.Get("MAINMENU") == 0)
+    return;
   const float o = overscan;
   x1 = (x - w / 2) * (1 - o);
   y1 = y * (1 - o);
@@ -211,7 +222,8 @@ void TButton::Draw() {
   }
   EndLines();
 
-  if (!hasFont) return;
+  if (!hasFont)
+    return;
   rt::SetColor(0, 0, 0);
   rt::DrawText(title, x - scalex * (tw / 2 - 1), y + ty + 1);
   rt::SetColor(255, 255, 255);
@@ -225,9 +237,13 @@ TButton& TButton::Add(int id) {
   return button;
 }
 
-const std::vector<std::unique_ptr<TButton>>& TButton::List() { return Buttons(); }
+const std::vector<std::unique_ptr<TButton>>& TButton::List() {
+  return Buttons();
+}
 
-void TButton::ClearList() { Buttons().clear(); }
+void TButton::ClearList() {
+  Buttons().clear();
+}
 
 void InitButtons() {
   GameGUI.logo = MediaRegistry.GetImage("LOGO");
@@ -236,7 +252,8 @@ void InitButtons() {
   GameGUI.on_pixmap = MediaRegistry.GetPixmap("BUTTON_ON");
   GameGUI.InitButtons();
   TButton::ClearList();
-  for (int id = 0; id < 6; ++id) TButton::Add(id).title = MenuTexts[static_cast<size_t>(id)];
+  for (int id = 0; id < 6; ++id)
+    TButton::Add(id).title = MenuTexts[static_cast<size_t>(id)];
 }
 
 }  // namespace game

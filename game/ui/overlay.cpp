@@ -25,7 +25,9 @@ namespace game {
 namespace {
 
 // GL calls need a current context with its entry points loaded.
-bool GLReady() { return rt::CurrentGraphics() != nullptr && glActiveTexture != nullptr; }
+bool GLReady() {
+  return rt::CurrentGraphics() != nullptr && glActiveTexture != nullptr;
+}
 
 // One matrix stack and the depth it had right after End2D parked the 2D matrix on it (0: none
 // parked). A parked matrix is only popped when the stack still stands at that depth, so a fresh
@@ -52,14 +54,17 @@ bool HasImaging() {
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
     for (GLint i = 0; i < count; ++i) {
       const GLubyte* name = glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
-      if (name != nullptr && std::strcmp(reinterpret_cast<const char*>(name), "GL_ARB_imaging") == 0) return true;
+      if (name != nullptr && std::strcmp(reinterpret_cast<const char*>(name), "GL_ARB_imaging") == 0)
+        return true;
     }
     return false;
   }();
   return imaging;
 }
 
-bool StackAvailable(const ParkedStack& stack) { return stack.mode != GL_COLOR || HasImaging(); }
+bool StackAvailable(const ParkedStack& stack) {
+  return stack.mode != GL_COLOR || HasImaging();
+}
 
 GLint Query(GLenum name) {
   GLint value = 0;
@@ -70,7 +75,8 @@ GLint Query(GLenum name) {
 void PopParkedMatrices() {
   glActiveTexture(GL_TEXTURE0);  // the texture stack is that of unit 0
   for (ParkedStack& stack : gStacks) {
-    if (!StackAvailable(stack) || stack.parkedDepth == 0) continue;
+    if (!StackAvailable(stack) || stack.parkedDepth == 0)
+      continue;
     if (Query(stack.depthQuery) == stack.parkedDepth) {
       glMatrixMode(stack.mode);
       glPopMatrix();
@@ -82,10 +88,13 @@ void PopParkedMatrices() {
 void ParkMatrices() {
   glActiveTexture(GL_TEXTURE0);
   for (ParkedStack& stack : gStacks) {
-    if (!StackAvailable(stack)) continue;
+    if (!StackAvailable(stack))
+      continue;
     const GLint depth = Query(stack.depthQuery);
-    if (stack.parkedDepth != 0 && depth == stack.parkedDepth) continue;  // parked already
-    if (depth >= Query(stack.maxQuery)) continue;
+    if (stack.parkedDepth != 0 && depth == stack.parkedDepth)
+      continue;  // parked already
+    if (depth >= Query(stack.maxQuery))
+      continue;
     glMatrixMode(stack.mode);
     glPushMatrix();
     stack.parkedDepth = depth + 1;
@@ -110,15 +119,18 @@ void DisableTexturing() {
 // Units per world unit at the depth where one world unit covers one pixel: the camera distance
 // for a field of view across half the screen. Zero for a field of view that has no such depth.
 float PixelDepth(int halfWidth, int fov) {
-  if (fov <= 0 || fov >= 180) return 0.0f;
-  return static_cast<float>(halfWidth) * (1.0f / std::tan(static_cast<float>(fov) / 2.0f * 3.14159265f / 180.0f));
+  if (fov <= 0 || fov >= 180)
+    return 0.0f;
+  return static_cast<float>(halfWidth) *
+         (1.0f / std::tan(static_cast<float>(fov) / 2.0f * 3.14159265f / 180.0f));
 }
 
 void PlaceByPixels(engine::Entity entity, int x, int y, int h, int topAligned, int fov) {
   const int hw = ScreenWidth / 2;
   const int hh = ScreenHeight / 2;
   const float depth = PixelDepth(hw, fov);
-  if (depth <= 0.0f) return;
+  if (depth <= 0.0f)
+    return;
   const float py = topAligned != 0 ? -static_cast<float>(y - hh) : -static_cast<float>(y + h - hh);
   engine::PositionEntity(entity, static_cast<float>(x - hw), py, depth);
 }
@@ -158,9 +170,11 @@ void DrawMenu() {
       // The map switch ended 2D drawing for its loading frames; the rest of the pass draws in 2D.
       Begin2D();
     }
-    if (button.id == 5 && button.Hover() && MouseClicked1 != 0) QuitProgram();
+    if (button.id == 5 && button.Hover() && MouseClicked1 != 0)
+      QuitProgram();
   }
-  if (GameFlags.Get("CURSOR") != 0) GameGUI.DrawCursor();
+  if (GameFlags.Get("CURSOR") != 0)
+    GameGUI.DrawCursor();
 }
 
 void DrawScroll() {
@@ -178,7 +192,8 @@ void DrawScroll() {
     if (GameFlags.Get("DEBUG") != 0) {
       BeginLines();
       rt::SetColor(0, 255, 0);
-      DrawRectOutline(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height));
+      DrawRectOutline(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                      static_cast<int>(height));
       EndLines();
     }
     const std::string text = LocaleTexts.Get("TEST_TEST");
@@ -189,7 +204,8 @@ void DrawScroll() {
     rt::SetAlpha(1.0f);
     DrawTextBox(text, x, y, width, height, GuiScaleX, 0);
   }
-  if (GameFlags.Get("CURSOR") != 0) GameGUI.DrawCursor();
+  if (GameFlags.Get("CURSOR") != 0)
+    GameGUI.DrawCursor();
 }
 
 }  // namespace
@@ -211,7 +227,8 @@ void Begin2D() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
   }
-  if (!gl) return;
+  if (!gl)
+    return;
   const GLint units = TextureUnits();
   for (GLint unit = 0; unit < units; ++unit) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
@@ -255,13 +272,16 @@ void DrawOverlay() {
   } else {
     engine::HideEntity(ScrollSprite);
   }
-  if (GameFlags.Get("DEBUG") != 0) DrawDebugInformation();
-  if (GameFlags.Get("FPS") != 0) DrawFPS();
+  if (GameFlags.Get("DEBUG") != 0)
+    DrawDebugInformation();
+  if (GameFlags.Get("FPS") != 0)
+    DrawFPS();
   End2D();
 }
 
 void UseFont(const std::string& key, float alpha) {
-  if (SelectFont(key, alpha, PixelScale, PixelScale)) rt::SetScale(1.0f, 1.0f);
+  if (SelectFont(key, alpha, PixelScale, PixelScale))
+    rt::SetScale(1.0f, 1.0f);
 }
 
 void UseFontScaled(const std::string& key, float alpha, float sx, float sy) {
@@ -274,10 +294,13 @@ void BeginLines() {
   rt::SetScale(1.0f, 1.0f);
 }
 
-void EndLines() { rt::SetScale(gLineScaleX, gLineScaleY); }
+void EndLines() {
+  rt::SetScale(gLineScaleX, gLineScaleY);
+}
 
 void DrawLine2i(int x1, int y1, int x2, int y2) {
-  rt::DrawLine(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2), false);
+  rt::DrawLine(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2),
+               false);
 }
 
 void DrawRectOutline(int x, int y, int w, int h) {
@@ -297,12 +320,14 @@ void FitMeshToScreen(engine::Entity mesh, int x, int y, int w, int h, int topAli
   PlaceByPixels(mesh, x, y, h, topAligned, fov);
 }
 
-void PlaceMeshOnScreen(engine::Entity mesh, int x, int y, float scale, int fov, float sx, float sy, float sz) {
+void PlaceMeshOnScreen(engine::Entity mesh, int x, int y, float scale, int fov, float sx, float sy,
+                       float sz) {
   engine::ScaleEntity(mesh, sx * scale, sy * scale, sz * scale);
   const float depth = PixelDepth(ScreenWidth / 2, fov);
-  if (depth <= 0.0f) return;
-  engine::PositionEntity(mesh, static_cast<float>(x - ScreenWidth / 2), -static_cast<float>(y - ScreenHeight / 2),
-                         scale + depth);
+  if (depth <= 0.0f)
+    return;
+  engine::PositionEntity(mesh, static_cast<float>(x - ScreenWidth / 2),
+                         -static_cast<float>(y - ScreenHeight / 2), scale + depth);
 }
 
 void PlaceEntityAtPixel(engine::Entity camera, engine::Entity entity, int x, int y, int global, float zoom) {
@@ -326,7 +351,8 @@ void PlaceSpriteOnScreen(engine::Entity sprite, float x, float y, float w, float
   const float width = static_cast<float>(ScreenWidth), height = static_cast<float>(ScreenHeight);
   const float e = width / 2560.0f;
   const float f = AspectRatio != 0.0f ? height / 1440.0f / ((16.0f / 9.0f) / AspectRatio) : 0.0f;
-  if (e == 0.0f || f == 0.0f) return;
+  if (e == 0.0f || f == 0.0f)
+    return;
   float px = ox + (xs - width * e / 2.0f) / e;
   float py = oy + 1.0f - (ys - height * f / 2.0f) / f;
   const float pz = oz + static_cast<float>(ScreenWidth / 2);
@@ -347,11 +373,13 @@ void DrawTextLines(const std::string& text, float x, float y, const std::string&
 }
 
 void ReattachCanvas(rt::GraphicsTarget* target) {
-  if (target == nullptr) return;
+  if (target == nullptr)
+    return;
   rt::SetGraphics(target);
   const int width = target->TargetWidth();
   const int height = target->TargetHeight();
-  if (engine::GraphicsWidth() == width && engine::GraphicsHeight() == height) return;
+  if (engine::GraphicsWidth() == width && engine::GraphicsHeight() == height)
+    return;
   engine::BeginEngine2D();
   rt::SetGraphics(target);
   rt::SetViewport(0, 0, width, height);
@@ -361,7 +389,8 @@ void ReattachCanvas(rt::GraphicsTarget* target) {
 
 void BeginOrtho2D() {
   engine::BeginEngine2D();
-  if (!GLReady()) return;
+  if (!GLReady())
+    return;
   glDisable(GL_CULL_FACE);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -369,6 +398,8 @@ void BeginOrtho2D() {
   glMatrixMode(GL_MODELVIEW);
 }
 
-void EndOrtho2D() { engine::EndEngine2D(); }
+void EndOrtho2D() {
+  engine::EndEngine2D();
+}
 
 }  // namespace game

@@ -49,7 +49,7 @@ class Launcher : public ::testing::Test {
 
 TEST_F(Launcher, ModesOfSixtyHertzAndSevenHundredTwentyRowsAreListedOncePerSize) {
   const std::vector<rt::DisplayMode> modes = {
-      {1920, 1080, 32, 60}, {1920, 1080, 32, 59}, {1280, 720, 32, 60}, {1024, 768, 32, 75},
+      {1920, 1080, 32, 60}, {1920, 1080, 32, 59}, {1280, 720, 32, 60},   {1024, 768, 32, 75},
       {1280, 720, 24, 75},  {1280, 719, 32, 60},  {2560, 1440, 32, 144}, {800, 600, 32, 60}};
   const ResolutionItems listed = ListResolutionModes(modes, 1280, 720);
   // 59 Hz is too slow and 719 rows too few; the second 1280 x 720 keeps the first one's values.
@@ -68,12 +68,14 @@ TEST_F(Launcher, ModesOfSixtyHertzAndSevenHundredTwentyRowsAreListedOncePerSize)
 }
 
 TEST_F(Launcher, TheRequestedSizeOrTheDesktopIsPreselected) {
-  const std::vector<rt::DisplayMode> modes = {{1280, 800, 32, 60}, {2560, 1440, 32, 60}, {1920, 1200, 32, 60}};
+  const std::vector<rt::DisplayMode> modes = {
+      {1280, 800, 32, 60}, {2560, 1440, 32, 60}, {1920, 1200, 32, 60}};
   const struct {
     int width, height, selected;
   } cases[] = {{1280, 800, 0}, {1920, 1200, 2}, {0, 800, 1}, {1280, 0, 1}, {1024, 768, -1}};
   for (const auto& c : cases) {
-    EXPECT_EQ(ListResolutionModes(modes, c.width, c.height).selected, c.selected) << c.width << "x" << c.height;
+    EXPECT_EQ(ListResolutionModes(modes, c.width, c.height).selected, c.selected)
+        << c.width << "x" << c.height;
   }
   // A display without a qualifying mode lists nothing and selects nothing.
   const ResolutionItems none = ListResolutionModes({{1024, 600, 32, 60}, {1920, 1080, 32, 0}}, 1280, 800);
@@ -83,7 +85,8 @@ TEST_F(Launcher, TheRequestedSizeOrTheDesktopIsPreselected) {
 
 TEST_F(Launcher, AtMostNineHundredNinetyNineSizesAreListed) {
   std::vector<rt::DisplayMode> modes;
-  for (int i = 0; i < 1200; ++i) modes.push_back({1000 + i, 800, 32, 60});
+  for (int i = 0; i < 1200; ++i)
+    modes.push_back({1000 + i, 800, 32, 60});
   modes.push_back({1280, 800, 32, 60});  // past the limit: listed before as 1280x800 (i = 280)
   const ResolutionItems listed = ListResolutionModes(modes, 2199, 800);
   EXPECT_EQ(listed.items.size(), 999u);
@@ -101,13 +104,11 @@ TEST_F(Launcher, LaunchTakesTheSelectedSizeAndMapOrTheDefaults) {
     int width, height;
     const char* startMap;
   } cases[] = {
-      {1, "castle1", true, 1280, 800, "castle1"},
-      {0, "Main Menu", false, 1920, 1080, "Main Menu"},
-      {-1, "thyn", true, 2560, 1440, "thyn"},     // no resolution selected: the desktop
-      {1, "", true, 1280, 800, "Main Menu"},      // no map selected: the menu
-      {-1, "", false, 2560, 1440, "Main Menu"},
-      {5, "x", true, 2560, 1440, "x"},            // an empty slot
-      {5000, "x", true, 2560, 1440, "x"},         // past the slots
+      {1, "castle1", true, 1280, 800, "castle1"}, {0, "Main Menu", false, 1920, 1080, "Main Menu"},
+      {-1, "thyn", true, 2560, 1440, "thyn"},  // no resolution selected: the desktop
+      {1, "", true, 1280, 800, "Main Menu"},   // no map selected: the menu
+      {-1, "", false, 2560, 1440, "Main Menu"},   {5, "x", true, 2560, 1440, "x"},  // an empty slot
+      {5000, "x", true, 2560, 1440, "x"},                                           // past the slots
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
@@ -168,9 +169,10 @@ TEST(AutoLaunch, OnlyTrueInAnyCaseLaunches) {
   const struct {
     const char* text;
     bool launch;
-  } cases[] = {{"true", true}, {"True", true}, {"TRUE", true}, {"false", false},
+  } cases[] = {{"true", true}, {"True", true},   {"TRUE", true},   {"false", false},
                {"", false},    {"truex", false}, {" true", false}, {"1", false}};
-  for (const auto& c : cases) EXPECT_EQ(WantsAutoLaunch(c.text), c.launch) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(WantsAutoLaunch(c.text), c.launch) << c.text;
 }
 
 }  // namespace

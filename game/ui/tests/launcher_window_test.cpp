@@ -40,7 +40,8 @@ class LauncherWindowTest : public WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped())
+      return;
     HeadlessGraphics = true;
     DesktopWidth = 1600;
     DesktopHeight = 900;

@@ -20,7 +20,8 @@ struct LineSeg {
 
 std::vector<LineSeg> Segments(const std::vector<rt::DrawCall>& lines) {
   std::vector<LineSeg> out;
-  for (const rt::DrawCall& l : lines) out.push_back({l.x, l.y, l.x2, l.y2});
+  for (const rt::DrawCall& l : lines)
+    out.push_back({l.x, l.y, l.x2, l.y2});
   return out;
 }
 
@@ -53,7 +54,8 @@ TEST_F(Menu, ButtonsAt1280x800HaveTheirLayoutHitRectanglesAndFrames) {
   // Each button's black frame (428, 263, 423, 41) comes first among its lines.
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 24u);
-  const std::vector<LineSeg> frame = {{428, 263, 851, 263}, {851, 263, 851, 304}, {428, 304, 851, 304}, {428, 263, 428, 304}};
+  const std::vector<LineSeg> frame = {
+      {428, 263, 851, 263}, {851, 263, 851, 304}, {428, 304, 851, 304}, {428, 263, 428, 304}};
   EXPECT_EQ(Segments({lines.begin(), lines.begin() + 4}), frame);
   for (const rt::DrawCall& l : lines) {
     EXPECT_EQ(l.state.red + l.state.green + l.state.blue, 0);
@@ -103,7 +105,7 @@ TEST_F(Menu, HoverIsStrictlyInsideAndHighlightSwapsTheSkin) {
     int x, y;
     bool hover;
   } cases[] = {{423, 280, false}, {424, 280, true}, {856, 280, true}, {857, 280, false},
-               {500, 260, false}, {500, 261, true}, {500, 307, true},  {500, 308, false}};
+               {500, 260, false}, {500, 261, true}, {500, 307, true}, {500, 308, false}};
   TButton& first = *TButton::List()[0];
   for (const auto& c : cases) {
     Mouse(c.x, c.y);
@@ -158,10 +160,9 @@ TEST_F(Menu, DebugAddsGuideLinesAndTheTextBoxToEveryButton) {
   ASSERT_GE(lines.size(), 6u * 13u);
   const std::vector<rt::DrawCall> first(lines.begin(), lines.begin() + 13);
   // Title "NEW": width 30 and height 20 at the title scale 0.25 give 7.5 x 5, ty = 17.5.
-  const std::vector<LineSeg> guides = {
-      {0, 264, 1280, 264}, {0, 304, 1280, 304}, {0, 281, 1280, 281},
-      {636, 281, 643, 281}, {643, 281, 643, 286}, {636, 286, 643, 286}, {636, 281, 636, 286},
-      {460, 0, 460, 800}, {819, 0, 819, 800}};
+  const std::vector<LineSeg> guides = {{0, 264, 1280, 264},  {0, 304, 1280, 304},  {0, 281, 1280, 281},
+                                       {636, 281, 643, 281}, {643, 281, 643, 286}, {636, 286, 643, 286},
+                                       {636, 281, 636, 286}, {460, 0, 460, 800},   {819, 0, 819, 800}};
   EXPECT_EQ(Segments({first.begin() + 4, first.end()}), guides);
   const int colours[9][3] = {{0, 255, 0}, {0, 0, 255}, {255, 0, 0}, {0, 255, 0}, {0, 255, 0},
                              {0, 255, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 255}};
@@ -184,10 +185,11 @@ TEST_F(Menu, TitlesAreCapitalsWithUmlautsAndAShadow) {
   DrawOverlay();
   const auto texts = recorder->CallsOf(rt::DrawCall::Kind::Text);
   std::vector<std::string> titles;
-  for (const rt::DrawCall& t : texts) titles.push_back(t.text);
+  for (const rt::DrawCall& t : texts)
+    titles.push_back(t.text);
   // Each title twice (shadow, then the title); button 5 has no text in the list.
-  EXPECT_EQ(titles, (std::vector<std::string>{"NEUE HÖHLE", "NEUE HÖHLE", "LADEN", "LADEN", "STRAßE", "STRAßE",
-                                              "ÖÄÜ", "ÖÄÜ", "X", "X", "", ""}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"NEUE HÖHLE", "NEUE HÖHLE", "LADEN", "LADEN", "STRAßE",
+                                              "STRAßE", "ÖÄÜ", "ÖÄÜ", "X", "X", "", ""}));
   // "LADEN": width 50 * 0.25 = 12.5, ty = 17.5; black one pixel right and down of the white.
   const rt::DrawCall& shadow = texts[2];
   const rt::DrawCall& title = texts[3];
@@ -222,12 +224,12 @@ struct CutCase {
 
 TEST(SkinCut, PiecesAreCutWithinTheirOwnBounds) {
   const CutCase cases[] = {
-      {1024, 1024, 32, 960, 32, 992},  // the skins the game ships
-      {1100, 1100, 32, 960, 32, 1068}, // wider: the centre keeps its 960 columns
-      {512, 512, 32, 448, 32, 480},    // narrower: a centre of what lies between the caps
-      {1024, 600, 32, 960, 32, 992},   // an on skin narrower than the off skin
-      {40, 40, 32, 0, 32, 8},          // no room for a centre
-      {20, 20, 20, 0, 20, 0},          // narrower than a cap
+      {1024, 1024, 32, 960, 32, 992},   // the skins the game ships
+      {1100, 1100, 32, 960, 32, 1068},  // wider: the centre keeps its 960 columns
+      {512, 512, 32, 448, 32, 480},     // narrower: a centre of what lies between the caps
+      {1024, 600, 32, 960, 32, 992},    // an on skin narrower than the off skin
+      {40, 40, 32, 0, 32, 8},           // no room for a centre
+      {20, 20, 20, 0, 20, 0},           // narrower than a cap
   };
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.offWidth);
@@ -242,7 +244,8 @@ TEST(SkinCut, PiecesAreCutWithinTheirOwnBounds) {
     EXPECT_EQ(gui.px_off_center != nullptr, c.centre > 0);
     EXPECT_EQ(gui.off_center != nullptr, c.centre > 0);
     EXPECT_EQ(gui.px_off_left->Height(), 8);
-    for (int x = 0; x < c.left; ++x) EXPECT_EQ(gui.px_off_left->ReadPixel(x, 7) & 0xFFFFFu, static_cast<uint32_t>(x));
+    for (int x = 0; x < c.left; ++x)
+      EXPECT_EQ(gui.px_off_left->ReadPixel(x, 7) & 0xFFFFFu, static_cast<uint32_t>(x));
     for (int x = 0; x < c.centre; ++x)
       EXPECT_EQ(gui.px_off_center->ReadPixel(x, 3) & 0xFFFFFu, static_cast<uint32_t>(32 + x));
     for (int x = 0; x < c.right; ++x)
@@ -262,7 +265,8 @@ TEST(SkinCut, MissingSkinsLeaveThePiecesNull) {
   TGUI gui;
   gui.on_pixmap = ColumnSkin(1024, 128);
   gui.InitButtons();
-  EXPECT_FALSE(gui.off_left || gui.off_center || gui.off_right || gui.on_left || gui.on_center || gui.on_right);
+  EXPECT_FALSE(gui.off_left || gui.off_center || gui.off_right || gui.on_left || gui.on_center ||
+               gui.on_right);
   gui.off_pixmap = ColumnSkin(1024, 128);
   gui.on_pixmap = nullptr;
   gui.InitButtons();
@@ -316,8 +320,9 @@ TEST(MenuTitle, UpperCaseKeepsSharpSAndOtherScripts) {
     const char* in;
     const char* out;
   } cases[] = {{"abc xyz", "ABC XYZ"}, {"äöü", "ÄÖÜ"}, {"éàçñ", "ÉÀÇÑ"}, {"ß", "ß"}, {"÷", "÷"}, {"ÿ", "Ÿ"},
-               {"Ωω", "Ωω"},          {"", ""}};
-  for (const auto& c : cases) EXPECT_EQ(UpperCaseText(c.in), c.out) << c.in;
+               {"Ωω", "Ωω"},           {"", ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(UpperCaseText(c.in), c.out) << c.in;
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ class OverlayTest : public UiFixture {
   std::vector<float> GreenBox() const {
     std::vector<rt::DrawCall> green;
     for (const rt::DrawCall& l : Lines())
-      if (l.state.red == 0 && l.state.green == 255 && l.state.blue == 0) green.push_back(l);
-    if (green.size() != 4) return {};
+      if (l.state.red == 0 && l.state.green == 255 && l.state.blue == 0)
+        green.push_back(l);
+    if (green.size() != 4)
+      return {};
     return {green[0].x, green[0].y, green[0].x2 - green[0].x, green[1].y2 - green[1].y};
   }
 };
@@ -89,7 +91,8 @@ TEST_F(OverlayTest, CursorOnlyInTheMenuAndTheScrollWhileCursorIsOn) {
     DrawOverlay();
     std::vector<rt::DrawCall> cursors;
     for (const rt::DrawCall& i : Images())
-      if (i.image == cursor) cursors.push_back(i);
+      if (i.image == cursor)
+        cursors.push_back(i);
     ASSERT_EQ(cursors.size(), c.drawn ? 1u : 0u);
     if (c.drawn) {
       EXPECT_FLOAT_EQ(cursors[0].imageDraw.x, 100.0f);
@@ -126,8 +129,8 @@ TEST_F(OverlayTest, SpriteFitsTheScreenAtTheDepthOfOnePixelPerUnit) {
     int x, y, w, h, top, fov;
     float px, py, pz;
   } cases[] = {
-      {0, 0, 1280, 800, 1, 90, -640, 400, 640},     // a field of view of 90: depth ScreenWidth / 2
-      {0, 0, 1280, 800, 0, 90, -640, -400, 640},    // bottom-aligned: y + h
+      {0, 0, 1280, 800, 1, 90, -640, 400, 640},   // a field of view of 90: depth ScreenWidth / 2
+      {0, 0, 1280, 800, 0, 90, -640, -400, 640},  // bottom-aligned: y + h
       {100, 50, 10, 20, 1, 120, -540, 350, 640.0f / std::sqrt(3.0f)},
   };
   for (const auto& c : cases) {

@@ -17,8 +17,8 @@
 #include "game/app/startup.h"
 #include "game/core/flags.h"
 #include "game/core/globals.h"
-#include "game/media/media.h"
 #include "game/map/tests/bsp_writer.h"
+#include "game/media/media.h"
 #include "game/ui/menu.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/events.h"
@@ -52,7 +52,8 @@ inline bool WriteMap(const std::string& path) {
 inline rt::Pixmap ButtonSkin(uint32_t body) {
   rt::Pixmap skin(1024, 128, 0xFF202020u);
   for (int y = 6; y < 122; ++y)
-    for (int x = 6; x < 1018; ++x) skin.WritePixel(x, y, body);
+    for (int x = 6; x < 1018; ++x)
+      skin.WritePixel(x, y, body);
   return skin;
 }
 
@@ -62,7 +63,8 @@ inline constexpr uint32_t kOnBody = 0xFF30D050u;   // green
 class WindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
+    if (std::getenv("DISPLAY") == nullptr)
+      GTEST_SKIP() << "needs a display";
     LogEcho = 0;
     rt::SetExitHandler([](int code) { throw ExitCalled{code}; });
     rt::ResetInput();
@@ -93,7 +95,8 @@ class WindowFixture : public ::testing::Test {
   static void MakeDataTree() {
     namespace fs = std::filesystem;
     fs::remove_all("data");
-    for (const char* folder : {"data/locale", "data/maps", "data/gfx", "data/fonts/Cinzel", "data/textures/loader"}) {
+    for (const char* folder :
+         {"data/locale", "data/maps", "data/gfx", "data/fonts/Cinzel", "data/textures/loader"}) {
       fs::create_directories(folder);
     }
     fs::copy(VR_SOURCE_DIR "/data/shader", "data/shader", fs::copy_options::recursive);
@@ -101,7 +104,8 @@ class WindowFixture : public ::testing::Test {
       SQLite::Database db("data/locale/locale.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
       db.exec("CREATE TABLE locale (category TEXT, key TEXT, EN TEXT, DE TEXT)");
       const char* rows[][4] = {
-          {"ARRAY", "MENU", "New Game|Load|Save|Options|Credits|Quit", "Neues Spiel|Laden|Sichern|Optionen|Credits|Ende"},
+          {"ARRAY", "MENU", "New Game|Load|Save|Options|Credits|Quit",
+           "Neues Spiel|Laden|Sichern|Optionen|Credits|Ende"},
           {"ARRAY", "SHADERMODE", "Normal|Lightmap", "Normal|Lichtkarte"},
           {"MENU", "LAUNCH", "Launch", "Starten"},
           {"MENU", "CANCEL", "Cancel", "Abbrechen"},
@@ -109,7 +113,8 @@ class WindowFixture : public ::testing::Test {
       };
       for (const auto& r : rows) {
         SQLite::Statement insert(db, "INSERT INTO locale VALUES (?, ?, ?, ?)");
-        for (int i = 0; i < 4; ++i) insert.bind(i + 1, r[i]);
+        for (int i = 0; i < 4; ++i)
+          insert.bind(i + 1, r[i]);
         insert.exec();
       }
     }
@@ -129,7 +134,8 @@ class WindowFixture : public ::testing::Test {
     ASSERT_TRUE(rt::SavePixmapPNG(rt::Pixmap(64, 64, 0xFFFFFFFFu), "data/gfx/sword.png"));
     ASSERT_TRUE(rt::SavePixmapPNG(rt::Pixmap(400, 150, 0xFF402010u), "data/gfx/title.tga"));
     const char* font = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_DR.otf";
-    if (fs::exists(font)) fs::copy_file(font, "data/fonts/Cinzel/CinzelMedium.otf");
+    if (fs::exists(font))
+      fs::copy_file(font, "data/fonts/Cinzel/CinzelMedium.otf");
     rt::ClearPathCache();
   }
 
