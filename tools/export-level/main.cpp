@@ -1,8 +1,9 @@
-// export-level NAME [--seed N]: exports one level from the level database without a window,
+// export-level NAME [--seed N] | --list: exports one level from the level database without a window,
 // as the editor's export does: the working folder becomes the program's folder, the level's
 // row is read from data/maps/zkr.db and its map source file is written as
 // data/maps/NAME.map with the prefabs of data/maps/prefab/. The seed (default 1) drives the
 // random chest and tree angles and tree scales, so one seed always gives the same file.
+// --list prints the names of the database's levels, one a line.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -15,9 +16,12 @@
 int main(int argc, char** argv) {
   std::string name;
   uint32_t seed = 1;
+  bool list = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--seed" && i + 1 < argc) {
+    if (arg == "--list" && argc == 2) {
+      list = true;
+    } else if (arg == "--seed" && i + 1 < argc) {
       const std::string value = argv[++i];
       const auto r = std::from_chars(value.data(), value.data() + value.size(), seed);
       if (r.ec != std::errc() || r.ptr != value.data() + value.size()) {
@@ -31,8 +35,8 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (name.empty()) {
-    std::fprintf(stderr, "usage: export-level NAME [--seed N]\n");
+  if (name.empty() && !list) {
+    std::fprintf(stderr, "usage: export-level NAME [--seed N] | --list\n");
     return 2;
   }
   std::error_code ec;
@@ -44,6 +48,10 @@ int main(int argc, char** argv) {
   if (!db) {
     std::fprintf(stderr, "export-level: cannot open data/maps/zkr.db: %s\n", error.c_str());
     return 1;
+  }
+  if (list) {
+    for (const editor::TMaps& level : db->LoadLevelList()) std::printf("%s\n", level.map.c_str());
+    return 0;
   }
   const editor::ExportOutcome outcome =
       editor::ExportLevelByName(*db, name, "data/maps/", "data/maps/prefab/", seed,

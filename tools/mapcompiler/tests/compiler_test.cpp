@@ -19,7 +19,7 @@ using testing::EntityText;
 using testing::FacesWithNormal;
 using testing::LuxelAt;
 
-class Compile : public ::testing::Test {
+class MapCompiler : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories("data/textures/test");
@@ -54,7 +54,7 @@ class Compile : public ::testing::Test {
   std::vector<std::string> warnings_;
 };
 
-TEST_F(Compile, BoxRoomGivesItsInwardFacesOnlyWoundForTheOpenSide) {
+TEST_F(MapCompiler, BoxRoomGivesItsInwardFacesOnlyWoundForTheOpenSide) {
   const CompiledMap m = Build(World(Room(256, 16, "test/a")) + Light("128 128 128", "300"));
   ASSERT_EQ(m.faces.size(), 6u);
   const Vec3 centre{128, 128, 128};
@@ -75,7 +75,7 @@ TEST_F(Compile, BoxRoomGivesItsInwardFacesOnlyWoundForTheOpenSide) {
   }
 }
 
-TEST_F(Compile, SolidBrushesHideTheFacesInsideAndAgainstThem) {
+TEST_F(MapCompiler, SolidBrushesHideTheFacesInsideAndAgainstThem) {
   struct Case {
     const char* name;
     std::string brushes;
@@ -98,7 +98,7 @@ TEST_F(Compile, SolidBrushesHideTheFacesInsideAndAgainstThem) {
   }
 }
 
-TEST_F(Compile, CaulkAndInvisibleMarkersAreNotDrawn) {
+TEST_F(MapCompiler, CaulkAndInvisibleMarkersAreNotDrawn) {
   const std::array<std::string, 6> sides = {"test/a", "common/caulk", "common/nodraw", "castle/blockwall", "COMMON/Caulk", "common/trigger"};
   const CompiledMap m = Build(World(BoxBrush(0, 64, 0, 64, 0, 64, sides)));
   ASSERT_EQ(m.faces.size(), 1u);
@@ -108,7 +108,7 @@ TEST_F(Compile, CaulkAndInvisibleMarkersAreNotDrawn) {
   EXPECT_EQ(ShaderName("models/props/chest"), "models/props/chest");
 }
 
-TEST_F(Compile, ModelAndFaceTablesAgreeAndTheFileReadsBack) {
+TEST_F(MapCompiler, ModelAndFaceTablesAgreeAndTheFileReadsBack) {
   const std::string door = EntityText({{"classname", "func_door"}, {"angle", "90"}},
                                       BoxBrush(512, 640, 0, 16, 0, 128, "test/a") + BoxBrush(640, 768, 0, 16, 0, 128, "test/a"));
   const std::string group = EntityText({{"classname", "func_group"}}, BoxBrush(0, 64, 200, 264, 0, 64, "test/a"));
@@ -150,7 +150,7 @@ TEST_F(Compile, ModelAndFaceTablesAgreeAndTheFileReadsBack) {
   EXPECT_EQ(file.Count(14, kLightmapBytes), m.lightmaps.size());
 }
 
-TEST_F(Compile, TextureCoordinatesFollowTheSideProjectionAndImageSize) {
+TEST_F(MapCompiler, TextureCoordinatesFollowTheSideProjectionAndImageSize) {
   // The image is 64 x 32 texels; the brush spans x 0..64, y -64..0, z -16..0, and the corner
   // (64, -64) of the face is checked.
   struct Case {
@@ -189,7 +189,7 @@ TEST_F(Compile, TextureCoordinatesFollowTheSideProjectionAndImageSize) {
   EXPECT_NE(warnings_[0].find("test/missing"), std::string::npos);
 }
 
-TEST_F(Compile, LightFallsOffWithDistanceAndPillarsCastShadows) {
+TEST_F(MapCompiler, LightFallsOffWithDistanceAndPillarsCastShadows) {
   // An open floor (no walls, so nothing is culled), a light above its middle and a pillar to
   // the east of the light.
   const std::string floor = BoxBrush(0, 512, 0, 512, -16, 0, "test/a");
@@ -212,7 +212,7 @@ TEST_F(Compile, LightFallsOffWithDistanceAndPillarsCastShadows) {
   EXPECT_EQ(LuxelAt(m, 0, 0, 1, 500, 500, 0), ambient);
 }
 
-TEST_F(Compile, WritesNumberedLightmapPagesAfterRemovingOldOnes) {
+TEST_F(MapCompiler, WritesNumberedLightmapPagesAfterRemovingOldOnes) {
   std::string brushes;
   for (int i = 0; i < 40; ++i) brushes += BoxBrush(i * 300, i * 300 + 256, 0, 256, 0, 256, "test/a");
   const CompiledMap m = Build(World(brushes));
@@ -241,7 +241,7 @@ TEST_F(Compile, WritesNumberedLightmapPagesAfterRemovingOldOnes) {
   std::filesystem::remove_all("out");
 }
 
-TEST_F(Compile, PatchesAreTessellatedOrSkippedWithAWarning) {
+TEST_F(MapCompiler, PatchesAreTessellatedOrSkippedWithAWarning) {
   const std::string patch =
       "{\npatchDef2\n{\ntest/a\n( 3 3 0 0 0 )\n(\n"
       "( ( 0 0 0 0 0 ) ( 64 0 0 0.5 0 ) ( 128 0 0 1 0 ) )\n"

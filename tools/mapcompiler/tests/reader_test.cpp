@@ -7,7 +7,7 @@ namespace {
 
 const char* kSide = "( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) castle/floor 0 0 0 0.5 0.5 0 0 0";
 
-TEST(MapReader, ReadsTheFormsPrefabTextBrings) {
+TEST(MapCompilerReader, ReadsTheFormsPrefabTextBrings) {
   struct Case {
     const char* name;
     std::string text;
@@ -35,7 +35,7 @@ TEST(MapReader, ReadsTheFormsPrefabTextBrings) {
   }
 }
 
-TEST(MapReader, KeepsKeysInOrderAndReadsFaceTextures) {
+TEST(MapCompilerReader, KeepsKeysInOrderAndReadsFaceTextures) {
   MapError error;
   const auto map = ReadMapSource(
       "{\n\"classname\" \"light\"\n\"origin\" \"1 2 3\"\n\"_color\" \"1 0.5 0\"\n\"origin\" \"dup\"\n}\n"
@@ -57,7 +57,7 @@ TEST(MapReader, KeepsKeysInOrderAndReadsFaceTextures) {
   EXPECT_EQ(s.line, 9);
 }
 
-TEST(MapReader, ReadsPatchBlocks) {
+TEST(MapCompilerReader, ReadsPatchBlocks) {
   MapError error;
   const auto map = ReadMapSource(
       "{\n{\npatchDef2\n{\nstone/arch\n( 3 3 0 0 0 )\n(\n"
@@ -76,7 +76,7 @@ TEST(MapReader, ReadsPatchBlocks) {
   EXPECT_DOUBLE_EQ(p.points[5].st[0], 1);
 }
 
-TEST(MapReader, BrokenInputsNameTheLine) {
+TEST(MapCompilerReader, BrokenInputsNameTheLine) {
   struct Case {
     const char* name;
     std::string text;
