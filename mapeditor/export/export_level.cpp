@@ -21,6 +21,7 @@ ExportOutcome RunExport(const ExportInput& input) {
   ex->MAP_MATRIX = input.matrix;
   ex->MAP_HEIGHT = input.height;
   ex->seed = input.seed;
+  ex->matchLimit = input.matchLimit;
   ex->clock = clock;
   const auto& tx = input.settings.textures;
   ex->TEXTURE_WALL = FaceTexture(tx[0].path, tx[0].ang, tx[0].xs, tx[0].ys);

@@ -27,6 +27,7 @@ struct ExportInput {
   ExportProgress* progress = nullptr;
   std::function<void(bool)> showProgressBar;  // null: no bar
   std::function<int64_t()> clock;             // null: the runtime's millisecond clock
+  uint32_t matchLimit = kDefaultMatchLimit;   // of every prefab pattern search
 };
 
 struct ExportOutcome {

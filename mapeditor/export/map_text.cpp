@@ -54,7 +54,10 @@ double TMapexport::Uniform(double low, double high) {
 std::string TMapexport::FILLZERO(float value, int decimals, int digits) {
   double v = std::isfinite(value) ? static_cast<double>(value) : 0.0;
   const double n = std::trunc(v);
-  std::string integer = std::to_string(static_cast<long long>(std::fabs(n)));
+  // The integer part as text without a cast, so that any float value is safe.
+  char digitsText[64];
+  std::snprintf(digitsText, sizeof digitsText, "%.0f", std::fabs(n));
+  std::string integer = digitsText;
   if (static_cast<int>(integer.size()) < digits) integer.insert(0, static_cast<size_t>(digits) - integer.size(), '0');
   if (v < 0) integer.insert(0, "-");
   if (decimals <= 0) return integer;

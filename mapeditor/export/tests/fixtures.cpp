@@ -140,14 +140,15 @@ MapFile CheckedMap(const std::string& text) {
 }
 
 Folders::Folders() {
-  const std::string root = fs::current_path().string();
+  // Each fixture gets its own folder, so tests of one run never see each other's files.
+  static int count = 0;
+  const std::string root = fs::current_path().string() + "/run" + std::to_string(++count);
   maps = root + "/maps/";
   prefab = maps + "prefab/";
   fs::create_directories(prefab);
 }
 
-ExportOutcome ExportGrids(const Grids& g, const Folders& f, const std::string& name,
-                          const std::string& settingsFile, std::vector<std::string>* console, uint32_t seed) {
+ExportInput TestInput(const Grids& g, const Folders& f, const std::string& name) {
   ExportInput in;
   in.name = name;
   in.matrix = &g.matrix;
@@ -155,13 +156,8 @@ ExportOutcome ExportGrids(const Grids& g, const Folders& f, const std::string& n
   in.settings = TestSettings();
   in.mapFolder = f.maps;
   in.prefabFolder = f.prefab;
-  in.prefabSettingsPath = settingsFile.empty() ? "" : f.prefab + settingsFile;
-  in.seed = seed;
-  in.clock = [] { return int64_t{1000}; };
-  in.console = [console](const std::string& line) {
-    if (console != nullptr) console->push_back(line);
-  };
-  return RunExport(in);
+  in.console = [](const std::string&) {};
+  return in;
 }
 
 }  // namespace editor::test

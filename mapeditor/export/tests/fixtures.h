@@ -46,9 +46,7 @@ struct Folders {
   Folders();
 };
 
-// An export with the test settings of grids in folders.
-ExportOutcome ExportGrids(const Grids& g, const Folders& f, const std::string& name,
-                          const std::string& settingsFile = "", std::vector<std::string>* console = nullptr,
-                          uint32_t seed = 7);
+// The input of an export of grids into folders with the test settings and a silent console.
+ExportInput TestInput(const Grids& g, const Folders& f, const std::string& name);
 
 }  // namespace editor::test
