@@ -1,0 +1,97 @@
+// The whole road from the editor to the game, on the built data tree: the level database's
+// castle1, exported and compiled by the data build, is started in the game (a real window,
+// needs a display) with its command line; with the HUD and the overlay off the level fills a
+// screenshot, and stepping onto a stair cell starts the load of another level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/engine.h"
+#include "game/app/frameloop.h"
+#include "game/app/tests/app_fixture.h"
+#include "game/objects/player.h"
+#include "runtime/core/keys.h"
+#include "runtime/core/pixmap.h"
+
+namespace game::apptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EditorToGame : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    rt::SetClockSource(nullptr);
+    rt::SetDrawBackend(nullptr);
+    HeadlessGraphics = false;
+  }
+  void TearDown() override {
+    HeadlessGraphics = true;
+    GameFixture::TearDown();
+  }
+  static void RunFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+      GameFlags.Set("SUSPEND", 0);  // another window on the display may take the focus
+      rt::Delay(2);
+      RunFrame();
+    }
+  }
+  static int Loads() {
+    int n = 0;
+    for (const std::string& l : LogLines()) n += l.rfind("\nMemory before: ", 0) == 0 ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(EditorToGame, Castle1FillsTheViewAndItsStairsLoadAnotherLevel) {
+  const std::string root = VR_DATA_DIR;
+  if (!fs::exists(root + "/maps/castle1.bsp")) GTEST_SKIP() << "the data tree is not built";
+  fs::create_directory_symlink(root, "data");
+  fs::create_directories("screenshots");
+  rt::ClearPathCache();
+
+  Start({"castle1", "true"});
+  ASSERT_TRUE(GameWindow) << "no window";
+  ASSERT_TRUE(CurrentMap);
+  ASSERT_EQ(CurrentMap->MAPNAME, "castle1");
+  for (const std::string& line : LogLines()) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+
+  for (const char* flag : {"GUI", "FPS", "CURSOR", "DEBUG"}) GameFlags.Set(flag, 0);
+  RunFrames(10);
+  // The start cell is no stair: the level is still the first one loaded.
+  EXPECT_EQ(CurrentMap->MAPNAME, "castle1");
+  EXPECT_EQ(Loads(), 1);
+  Press(rt::KEY_NUMSUBTRACT);
+  Release(rt::KEY_NUMSUBTRACT);
+  RunFrames(2);
+  const auto shot = rt::LoadPixmap("screenshots/Screenshot 0000.jpg");
+  ASSERT_TRUE(shot) << "no screenshot";
+  int64_t lit = 0;
+  for (int y = 0; y < shot->Height(); ++y)
+    for (int x = 0; x < shot->Width(); ++x) {
+      const uint32_t p = shot->ReadPixel(x, y);
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      lit += std::max({r, g, b}) > 8 ? 1 : 0;  // the clear colour is black; JPEG adds a little noise
+    }
+  const int64_t all = int64_t{shot->Width()} * shot->Height();
+  EXPECT_GT(lit * 2, all) << lit << " of " << all << " pixels show the level";
+
+  // Onto the first stair cell: the next frame starts a map load.
+  const TBSPentities* stair = nullptr;
+  for (const auto& e : CurrentMap->EntityList)
+    if (e->ClassName == "info_stair") {
+      stair = e.get();
+      break;
+    }
+  ASSERT_NE(stair, nullptr) << "castle1 has no stair";
+  const int loads = Loads();
+  engine::PositionEntity(ThePlayer->PIVOT, stair->x, engine::EntityY(ThePlayer->PIVOT, true), stair->z, true);
+  RunFrames(1);
+  EXPECT_EQ(Loads(), loads + 1);
+  ASSERT_TRUE(CurrentMap);
+  EXPECT_EQ(CurrentMap->LOADED, 1);
+}
+
+}  // namespace
+}  // namespace game::apptest
