@@ -1,5 +1,6 @@
-// export-level NAME [--seed N] | --list: exports one level from the level database without a window,
-// as the editor's export does: the working folder becomes the program's folder, the level's
+// export-level NAME [--seed N] [--root DIR] | --list [--root DIR]: exports one level from the
+// level database without a window, as the editor's export does: the working folder becomes
+// DIR (default: the program's folder, as for the editor), the level's
 // row is read from data/maps/zkr.db and its map source file is written as
 // data/maps/NAME.map with the prefabs of data/maps/prefab/. The seed (default 1) drives the
 // random chest and tree angles and tree scales, so one seed always gives the same file.
@@ -16,11 +17,14 @@
 int main(int argc, char** argv) {
   std::string name;
   uint32_t seed = 1;
-  bool list = false;
+  bool list = false, bad = false;
+  std::string root;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--list" && argc == 2) {
+    if (arg == "--list") {
       list = true;
+    } else if (arg == "--root" && i + 1 < argc) {
+      root = argv[++i];
     } else if (arg == "--seed" && i + 1 < argc) {
       const std::string value = argv[++i];
       const auto r = std::from_chars(value.data(), value.data() + value.size(), seed);
@@ -31,17 +35,22 @@ int main(int argc, char** argv) {
     } else if (name.empty() && !arg.empty() && arg[0] != '-') {
       name = arg;
     } else {
-      name.clear();
-      break;
+      bad = true;
     }
   }
-  if (name.empty() && !list) {
-    std::fprintf(stderr, "usage: export-level NAME [--seed N] | --list\n");
+  if (bad || list == !name.empty()) {
+    std::fprintf(stderr, "usage: export-level NAME [--seed N] [--root DIR] | --list [--root DIR]\n");
     return 2;
   }
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) rt::ChangeDir(exe.parent_path().string());
+  if (root.empty()) {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) root = exe.parent_path().string();
+  }
+  if (!root.empty() && !rt::ChangeDir(root)) {
+    std::fprintf(stderr, "export-level: cannot enter the folder %s\n", root.c_str());
+    return 1;
+  }
 
   std::string error;
   auto db = editor::LevelDatabase::Open("data/maps/zkr.db", &error);
