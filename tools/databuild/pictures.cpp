@@ -3,6 +3,7 @@
 // editor's toolbar strip and legend sheet, and the level textures with their normal maps.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -73,38 +74,69 @@ void Vignette(rt::Pixmap& p, float strength) {
     }
 }
 
-// A sword pointing up and to the left with its tip at the picture's top-left corner.
-rt::Pixmap Sword() {
-  rt::Pixmap p(64, 64, 0);
-  const Colour blade{0.82f, 0.85f, 0.90f, 1.0f}, edge{0.35f, 0.38f, 0.45f, 1.0f};
-  DrawThickLine(p, 2, 2, 40, 40, 7.0f, edge);
-  DrawThickLine(p, 2, 2, 40, 40, 4.5f, blade);
-  FillTriangle(p, 0, 0, 7, 2, 2, 7, blade);
-  DrawThickLine(p, 33, 47, 47, 33, 5.0f, kDarkGold);  // cross guard
-  DrawThickLine(p, 42, 42, 55, 55, 5.0f, Colour{0.35f, 0.2f, 0.1f, 1.0f});  // grip
-  FillCircle(p, 57, 57, 4.0f, kGold);
+// The menu background: a seamless 1024 x 1024 tile (the menu repeats it every 1024 pixels) of
+// stone blocks in rows of 128, every other row shifted by half a block.
+rt::Pixmap Background() {
+  constexpr int kSize = 1024, kRow = 128, kBlock = 256;
+  rt::Pixmap p(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const int row = y / kRow;
+      const int shifted = (x + (row % 2) * kBlock / 2) % kSize;
+      const int block = shifted / kBlock;
+      const int bx = shifted % kBlock, by = y % kRow;
+      const int joint = std::min({bx, kBlock - 1 - bx, by, kRow - 1 - by});
+      const float n = TileNoise(x * 16.0f / kSize, y * 16.0f / kSize, 16, 3u, 5);
+      const float tone = static_cast<float>((row * 5 + block * 3) % 7) / 7.0f * 0.12f;
+      float v = 0.42f + tone + 0.35f * (n - 0.5f);
+      if (joint < 4) v = 0.16f + 0.1f * n;                  // mortar
+      else if (joint < 8) v *= 0.75f + 0.05f * (joint - 4);  // worn block edge
+      p.WritePixel(x, y, Pack(Colour{v, v * 0.98f, v * 0.95f, 1}));
+    }
   return p;
 }
 
-// Button skin: 32-pixel caps and a stretched centre, dark or lit.
+// The cursor: a sword pointing up and to the left with its tip at the picture's top-left
+// corner (the menu draws it at a quarter of its size with that corner on the mouse).
+rt::Pixmap Sword() {
+  rt::Pixmap p(128, 128, 0);
+  const Colour blade{0.82f, 0.85f, 0.90f, 1.0f}, edge{0.20f, 0.22f, 0.28f, 1.0f};
+  DrawThickLine(p, 4, 4, 80, 80, 16.0f, edge);
+  DrawThickLine(p, 4, 4, 80, 80, 10.0f, blade);
+  FillTriangle(p, 0, 0, 16, 5, 5, 16, blade);
+  DrawThickLine(p, 64, 96, 96, 64, 12.0f, Colour{0.15f, 0.1f, 0.03f, 1.0f});  // cross guard
+  DrawThickLine(p, 64, 96, 96, 64, 7.0f, kGold);
+  DrawThickLine(p, 84, 84, 110, 110, 10.0f, Colour{0.35f, 0.2f, 0.1f, 1.0f});  // grip
+  FillCircle(p, 114, 114, 9.0f, Colour{0.15f, 0.1f, 0.03f, 1.0f});
+  FillCircle(p, 114, 114, 7.0f, kGold);
+  return p;
+}
+
+// Button skin: opaque to its edges (the menu outlines the button's rectangle and stretches
+// the 960 centre columns), a bevelled frame and a rivet in each 32-column cap.
 rt::Pixmap Button(bool lit) {
-  rt::Pixmap p(1024, 128, 0);
-  const Colour top = lit ? Colour{0.55f, 0.40f, 0.16f, 0.95f} : Colour{0.16f, 0.14f, 0.13f, 0.9f};
-  const Colour bottom = lit ? Colour{0.30f, 0.18f, 0.05f, 0.95f} : Colour{0.07f, 0.06f, 0.06f, 0.9f};
-  for (int y = 8; y < 120; ++y) {
-    const Colour c = Mix(top, bottom, static_cast<float>(y - 8) / 112.0f);
-    for (int x = 8; x < 1016; ++x) {
-      const float n = TileNoise(x / 16.0f, y / 16.0f, 64, 11u, 3) * 0.12f;
-      BlendPixel(p, x, y, Colour{c.r + n, c.g + n, c.b + n, c.a});
+  rt::Pixmap p(1024, 128);
+  const Colour top = lit ? Colour{0.62f, 0.62f, 0.62f, 1} : Colour{0.22f, 0.20f, 0.19f, 1};
+  const Colour bottom = lit ? Colour{0.36f, 0.36f, 0.36f, 1} : Colour{0.09f, 0.08f, 0.08f, 1};
+  for (int y = 0; y < 128; ++y) {
+    const Colour c = Mix(top, bottom, static_cast<float>(y) / 127.0f);
+    for (int x = 0; x < 1024; ++x) {
+      const float n = TileNoise(x / 16.0f, y / 16.0f, 64, 11u, 3) * 0.12f - 0.06f;
+      p.WritePixel(x, y, Pack(Colour{c.r + n, c.g + n, c.b + n, 1}));
     }
   }
-  const Colour frame = lit ? kGold : kDarkGold;
-  FillRect(p, 8, 8, 1008, 4, frame);
-  FillRect(p, 8, 116, 1008, 4, frame);
-  for (const int x : {8, 1012}) FillRect(p, x, 8, 4, 112, frame);
-  // Caps: a rivet in each.
-  FillCircle(p, 20, 64, 6.0f, frame);
-  FillCircle(p, 1003, 64, 6.0f, frame);
+  const Colour frame = lit ? Colour{0.95f, 0.95f, 0.95f, 1} : kGold;
+  const Colour shade = lit ? Colour{0.5f, 0.5f, 0.5f, 1} : kDarkGold;
+  FillRect(p, 0, 0, 1024, 12, shade);
+  FillRect(p, 0, 116, 1024, 12, shade);
+  FillRect(p, 0, 4, 1024, 6, frame);
+  FillRect(p, 0, 118, 1024, 6, frame);
+  for (const int x : {0, 1016}) FillRect(p, x, 0, 8, 128, shade);
+  for (const int x : {2, 1018}) FillRect(p, x, 4, 4, 120, frame);
+  FillCircle(p, 20, 64, 7.0f, shade);
+  FillCircle(p, 20, 64, 5.0f, frame);
+  FillCircle(p, 1003, 64, 7.0f, shade);
+  FillCircle(p, 1003, 64, 5.0f, frame);
   return p;
 }
 
@@ -115,6 +147,7 @@ rt::Pixmap Checker(int size, uint32_t a, uint32_t b, int cell) {
   return p;
 }
 
+// A glow for blending over the scene with its alpha: constant colour, alpha falling to 0.
 rt::Pixmap RadialGlow(int size, const Colour& colour, float falloff) {
   rt::Pixmap p(size, size, 0);
   const float c = size * 0.5f;
@@ -127,25 +160,49 @@ rt::Pixmap RadialGlow(int size, const Colour& colour, float falloff) {
   return p;
 }
 
-rt::Pixmap Sphere(int size) {
-  rt::Pixmap p(size, size, 0);
-  const float c = size * 0.5f, r = c - 1.0f;
+// A halo for textures loaded without alpha and added to the scene: opaque, the light is in the
+// colour. Dim inside, brightest at `ring` (a fraction of the radius), black from the inscribed
+// circle outwards.
+rt::Pixmap AddedHalo(int size, const Colour& colour, float ring) {
+  rt::Pixmap p(size, size);
+  const float c = size * 0.5f;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      const float dx = (x + 0.5f - c) / r, dy = (y + 0.5f - c) / r;
-      const float d2 = dx * dx + dy * dy;
-      if (d2 >= 1.0f) continue;
-      const float z = std::sqrt(1.0f - d2);
-      const float light = std::max(0.0f, -0.4f * dx - 0.5f * dy + 0.77f * z);
-      const float rim = std::pow(1.0f - z, 2.0f);
-      const float spec = std::pow(light, 24.0f);
-      p.WritePixel(x, y, Pack(Colour{0.25f * rim + spec, 0.45f * rim + spec, 0.7f * rim + spec, std::min(1.0f, rim + spec)}));
+      const float d = std::hypot(x + 0.5f - c, y + 0.5f - c) / c;
+      float f = 0.0f;
+      if (d < ring)
+        f = 0.15f + 0.85f * std::pow(d / ring, 4.0f);
+      else if (d < 1.0f)
+        f = std::pow(1.0f - (d - ring) / (1.0f - ring), 2.0f);
+      p.WritePixel(x, y, Pack(Colour{colour.r * f, colour.g * f, colour.b * f, 1.0f}));
     }
   return p;
 }
 
+// The crystal's sheen, added over the minimap lens: a lit rim and a highlight, black (adds
+// nothing) in the middle and outside the disc; opaque, as it is loaded without alpha.
+rt::Pixmap Sphere(int size) {
+  rt::Pixmap p(size, size, 0xff000000u);
+  const float c = size * 0.5f, r = c - 2.0f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float dx = (x + 0.5f - c) / r, dy = (y + 0.5f - c) / r;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (d >= 1.0f) continue;
+      const float z = std::sqrt(1.0f - d * d);
+      const float light = std::max(0.0f, -0.4f * dx - 0.5f * dy + 0.77f * z);
+      const float rim = std::pow(1.0f - z, 2.0f) * 0.8f;
+      const float spec = std::pow(light, 24.0f);
+      const float edge = std::clamp((1.0f - d) * r / 1.5f, 0.0f, 1.0f);  // soft outline
+      p.WritePixel(x, y, Pack(Colour{(0.25f * rim + spec) * edge, (0.45f * rim + spec) * edge,
+                                     (0.7f * rim + spec) * edge, 1.0f}));
+    }
+  return p;
+}
+
+// The compass face; loaded without alpha, so the corners are the case's dark brass.
 rt::Pixmap CompassInlay(Fonts& fonts) {
-  rt::Pixmap p(256, 256, 0);
+  rt::Pixmap p(256, 256, Pack(Colour{0.30f, 0.22f, 0.08f, 1.0f}));
   FillCircle(p, 128, 128, 126, Colour{0.85f, 0.78f, 0.60f, 1.0f});
   FillRing(p, 128, 128, 112, 118, kDarkGold);
   for (int i = 0; i < 32; ++i) {
@@ -460,7 +517,7 @@ int BuildPictures(const fs::path& dataRoot) {
   std::vector<Output> outputs = {
       {"gfx/title.tga", [&] { return Title(fonts); }},
       {"gfx/logo.tga", [&] { return Logo(fonts); }},
-      {"gfx/back.tga", [] { return Stone(512, 512, 3u, Colour{0.18f, 0.18f, 0.19f, 1}, Colour{0.36f, 0.35f, 0.36f, 1}, 8); }},
+      {"gfx/back.tga", [] { return Background(); }},
       {"gfx/sword.png", [] { return Sword(); }},
       {"gfx/button_on.png", [] { return Button(true); }},
       {"gfx/button_off.png", [] { return Button(false); }},
@@ -468,7 +525,7 @@ int BuildPictures(const fs::path& dataRoot) {
       {"gfx/minimap.png", [&] { return LegendSheet(fonts, ReadLegend(database)); }},
       {"textures/fx/compass.tga", [&] { return CompassInlay(fonts); }},
       {"textures/fx/sphere2.tga", [] { return Sphere(128); }},
-      {"textures/fx/glow.tga", [] { return RadialGlow(128, Colour{0.5f, 0.8f, 1.0f, 1.0f}, 2.0f); }},
+      {"textures/fx/glow.tga", [] { return AddedHalo(128, Colour{0.75f, 0.9f, 1.0f, 1.0f}, 0.79f); }},
       {"textures/fx/scroll.tga", [] { return Scroll(); }},
       {"textures/fx/light.tga", [] { return RadialGlow(64, Colour{1.0f, 0.85f, 0.6f, 1.0f}, 1.5f); }},
       {"textures/fx/lightglow.tga", [] { return RadialGlow(128, Colour{1.0f, 0.7f, 0.4f, 0.8f}, 3.0f); }},

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -192,7 +194,7 @@ TEST(DataTree, PicturesHaveTheirSizes) {
       {"gfx/toolbar.png", 312, 24},          {"gfx/minimap.png", 480, 288},
       {"gfx/button_on.png", 1024, 128},      {"gfx/button_off.png", 1024, 128},
       {"gfx/title.tga", 800, 300},           {"gfx/logo.tga", 1024, 256},
-      {"gfx/back.tga", 512, 512},            {"gfx/sword.png", 64, 64},
+      {"gfx/back.tga", 1024, 1024},          {"gfx/sword.png", 128, 128},
       {"textures/notex.png", 64, 64},        {"textures/nodiffuse.png", 64, 64},
       {"textures/nonormals.png", 64, 64},    {"models/nodiffuse.png", 64, 64},
       {"models/nonormals.png", 64, 64},      {"textures/fx/compass.tga", 256, 256},
@@ -215,6 +217,99 @@ TEST(DataTree, PicturesHaveTheirSizes) {
   }
   EXPECT_GE(loaders, 5);
   EXPECT_TRUE(title);
+}
+
+// What the game does with each picture decides what its pixels must hold.
+TEST(DataTree, PicturesSuitHowTheGameDrawsThem) {
+  struct Pixels {
+    std::optional<rt::Pixmap> pixmap;
+    int Alpha(int x, int y) const { return static_cast<int>(pixmap->ReadPixel(x, y) >> 24); }
+    int Brightest(int x, int y) const {
+      const uint32_t p = pixmap->ReadPixel(x, y);
+      return static_cast<int>(std::max({(p >> 16) & 255u, (p >> 8) & 255u, p & 255u}));
+    }
+  };
+  enum class Rule {
+    Opaque,            // drawn solid or loaded without alpha: every pixel opaque
+    OpaqueBlackEdge,   // loaded without alpha and added to the scene: opaque, black outside its circle
+    TransparentEdge,   // blended with its alpha over what lies below: clear corners, a dense shape
+    Cursor,            // as TransparentEdge, but its top-left corner is the pointer's tip
+  };
+  struct Case {
+    const char* file;
+    Rule rule;
+  };
+  const Case cases[] = {
+      {"gfx/back.tga", Rule::Opaque},
+      {"gfx/button_on.png", Rule::Opaque},
+      {"gfx/button_off.png", Rule::Opaque},
+      {"gfx/logo.tga", Rule::TransparentEdge},
+      {"gfx/sword.png", Rule::Cursor},
+      {"textures/fx/compass.tga", Rule::Opaque},
+      {"textures/fx/sphere2.tga", Rule::OpaqueBlackEdge},
+      {"textures/fx/glow.tga", Rule::OpaqueBlackEdge},
+      {"textures/fx/scroll.tga", Rule::TransparentEdge},
+      {"textures/fx/light.tga", Rule::TransparentEdge},
+      {"textures/fx/lightglow.tga", Rule::TransparentEdge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Pixels p{rt::LoadPixmap((kData / c.file).string())};
+    ASSERT_TRUE(p.pixmap);
+    const int w = p.pixmap->Width(), h = p.pixmap->Height();
+    int opaque = 0, bright = 0, densest = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        opaque += p.Alpha(x, y) == 255;
+        densest = std::max(densest, p.Alpha(x, y));
+        bright = std::max(bright, p.Brightest(x, y));
+      }
+    EXPECT_GT(bright, 64);  // something to see
+    switch (c.rule) {
+      case Rule::Opaque:
+      case Rule::OpaqueBlackEdge:
+        EXPECT_EQ(opaque, w * h);
+        break;
+      case Rule::TransparentEdge:
+      case Rule::Cursor:
+        EXPECT_GT(densest, 192);
+        break;
+    }
+    const int corners[4][2] = {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}};
+    for (const auto& [x, y] : corners) {
+      if (c.rule == Rule::OpaqueBlackEdge) {
+        EXPECT_LE(p.Brightest(x, y), 2) << x << "," << y;
+      }
+      if (c.rule == Rule::TransparentEdge || (c.rule == Rule::Cursor && x + y > 0)) {
+        EXPECT_EQ(p.Alpha(x, y), 0) << x << "," << y;
+      }
+    }
+    if (c.rule == Rule::Cursor) {
+      EXPECT_GT(p.Alpha(1, 1), 128);
+    }
+    if (c.rule == Rule::OpaqueBlackEdge) {  // the middle of each side, on the circle's edge
+      for (const auto& [x, y] : {std::pair{w / 2, 0}, std::pair{0, h / 2}, std::pair{w / 2, h - 1}, std::pair{w - 1, h / 2}}) {
+        EXPECT_LE(p.Brightest(x, y), 8) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(DataTree, MenuBackgroundTilesWithoutSeams) {
+  const auto tile = rt::LoadPixmap((kData / "gfx/back.tga").string());
+  ASSERT_TRUE(tile);
+  const int w = tile->Width(), h = tile->Height();
+  auto grey = [&](int x, int y) { return static_cast<double>((tile->ReadPixel(x, y) >> 8) & 255u); };
+  // The step across the tile's wrap against the mean step between neighbours inside it.
+  double inside = 0, acrossX = 0, acrossY = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x + 1 < w; ++x) inside += std::abs(grey(x + 1, y) - grey(x, y));
+    acrossX += std::abs(grey(0, y) - grey(w - 1, y));
+  }
+  for (int x = 0; x < w; ++x) acrossY += std::abs(grey(x, 0) - grey(x, h - 1));
+  inside /= static_cast<double>((w - 1) * h);
+  EXPECT_LE(acrossX / h, 3 * inside + 1);
+  EXPECT_LE(acrossY / w, 3 * inside + 1);
 }
 
 TEST(DataTree, ModelsLoadInTheEngine) {
