@@ -192,7 +192,12 @@ GraphicsWindow::~GraphicsWindow() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
-void GraphicsWindow::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+void GraphicsWindow::MakeCurrent() {
+  // Another toolkit (a Qt GL widget) may have switched GL contexts without SDL knowing; SDL
+  // would then skip a request for the context it believes current. Releasing first forces it.
+  if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(window_, nullptr);
+  SDL_GL_MakeCurrent(window_, context_);
+}
 
 void GraphicsWindow::Present(int sync) {
   // -1: no vertical-blank wait, the flips are paced to the refresh rate by the clock instead.
