@@ -1,8 +1,10 @@
 // The data tree's models, built from engine meshes and written with the game's B3D writer:
 // the hand that holds the crystal, the compass (its first surface is the inlay disc, UVs
 // centred on 0 so the game can offset and turn the inlay), a chest and a tree.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game/toolbox/modelwriters.h"
@@ -44,8 +46,55 @@ class SurfaceBuilder {
       n = n * -1.0f;
     }
     n = Normalise(n);
-    const int i0 = Vertex(a, n, uvA), i1 = Vertex(b, n, uvB), i2 = Vertex(c, n, uvC);
-    engine::AddTriangle(surface_, i0, i1, i2);
+    if (deferred_) {
+      pending_.push_back({a, b, c, n, uvA, uvB, uvC});
+      return;
+    }
+    Add(a, b, c, n, uvA, uvB, uvC);
+  }
+
+  // Holds the triangles back until DrawnFrom: for a model drawn without depth testing.
+  void Defer() { deferred_ = true; }
+  // Adds the held triangles farthest from the eye first, so that drawn in their order without
+  // depth testing the nearer ones cover the farther ones.
+  void DrawnFrom(Vec eye) {
+    auto distance = [eye](const Pending& t) {
+      const Vec d = (t.a + t.b + t.c) * (1.0f / 3.0f) - eye;
+      return Dot(d, d);
+    };
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [&](const Pending& l, const Pending& r) { return distance(l) > distance(r); });
+    for (const Pending& t : pending_) Add(t.a, t.b, t.c, t.n, t.uvA, t.uvB, t.uvC);
+    pending_.clear();
+  }
+
+  // A tube along the polyline with an elliptical section (`across` in the plane of `side`,
+  // `deep` perpendicular to it), its ends closed.
+  void Sweep(const std::vector<Vec>& points, const std::vector<float>& across, const std::vector<float>& deep,
+             Vec side, int sides) {
+    const size_t n = points.size();
+    std::vector<std::vector<Vec>> rings(n);
+    for (size_t i = 0; i < n; ++i) {
+      const Vec t = Normalise(points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0]);
+      const Vec u = Normalise(Cross(t, side)), w = Normalise(Cross(u, t));
+      for (int k = 0; k < sides; ++k) {
+        const float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(sides);
+        rings[i].push_back(points[i] + u * (across[i] * std::cos(a)) + w * (deep[i] * std::sin(a)));
+      }
+    }
+    for (size_t i = 0; i + 1 < n; ++i)
+      for (int k = 0; k < sides; ++k) {
+        const size_t k1 = static_cast<size_t>((k + 1) % sides), k0 = static_cast<size_t>(k);
+        const Vec mid = (points[i] + points[i + 1]) * 0.5f;
+        const Vec out = (rings[i][k0] + rings[i][k1] + rings[i + 1][k0] + rings[i + 1][k1]) * 0.25f - mid;
+        Triangle(rings[i][k0], rings[i][k1], rings[i + 1][k1], out);
+        Triangle(rings[i][k0], rings[i + 1][k1], rings[i + 1][k0], out);
+      }
+    for (const size_t end : {size_t{0}, n - 1}) {
+      const Vec out = end == 0 ? points[0] - points[1] : points[n - 1] - points[n - 2];
+      for (int k = 0; k < sides; ++k)
+        Triangle(points[end], rings[end][static_cast<size_t>(k)], rings[end][static_cast<size_t>((k + 1) % sides)], out);
+    }
   }
 
   void Quad(Vec a, Vec b, Vec c, Vec d, Vec outward) {
@@ -83,6 +132,15 @@ class SurfaceBuilder {
   }
 
  private:
+  struct Pending {
+    Vec a, b, c, n, uvA, uvB, uvC;
+  };
+
+  void Add(Vec a, Vec b, Vec c, Vec n, Vec uvA, Vec uvB, Vec uvC) {
+    const int i0 = Vertex(a, n, uvA), i1 = Vertex(b, n, uvB), i2 = Vertex(c, n, uvC);
+    engine::AddTriangle(surface_, i0, i1, i2);
+  }
+
   int Vertex(Vec p, Vec n, Vec uv) {
     const int v = engine::AddVertex(surface_, p.x, p.y, p.z, uv.x, uv.y);
     engine::VertexNormal(surface_, v, n.x, n.y, n.z);
@@ -92,19 +150,66 @@ class SurfaceBuilder {
 
   engine::Surface surface_;
   Rgb colour_;
+  bool deferred_ = false;
+  std::vector<Pending> pending_;
 };
 
-// The hand, palm up below the crystal at (0, 0.33, 0): a forearm, a palm and curled fingers.
+// The hand holds the crystal lens: the game hangs the lens at (0, 0.33, 0) under the hand, a
+// disc of radii 0.3 across and 0.33 up, and draws it over the hand, so the hand shows where it
+// reaches past the disc's rim. A right hand from below: its palm and wrist under the lens (at the
+// bottom edge of the view), the thumb curled up the right of the rim and the four fingers up
+// the left, fanned outwards and stepped in depth.
+// The hand is modelled as the game shows it; the game scales its mesh by 1.1 and pitches it by
+// -25 degrees, so the builder undoes both. The game draws it without depth testing from a fixed
+// place (the camera sits 0.9 to 1.0 above and 0.8 in front of it), so the triangles are stored
+// farthest first.
+constexpr float kLensY = 0.33f, kLensAcross = 0.3f, kLensUp = 0.33f;
+constexpr float kHandScale = 1.1f, kHandPitch = -25.0f;
+const Vec kHandEye{0.0f, 0.95f, -0.8f};
+
+// A point beside the lens's rim: `angle` in degrees about its centre (0 right, 90 up), `reach`
+// a multiple of its radii, `depth` along z.
+Vec Rim(float angle, float reach, float depth) {
+  const float a = angle * kPi / 180.0f;
+  return {kLensAcross * reach * std::cos(a), kLensY + kLensUp * reach * std::sin(a), depth};
+}
+
+// A digit curling along the rim from `from` to `to` degrees; thicker at its root.
+void Digit(SurfaceBuilder& skin, float from, float to, float reach, float depth, float thickness) {
+  constexpr int kJoints = 7;
+  std::vector<Vec> points;
+  std::vector<float> radii;
+  for (int i = 0; i <= kJoints; ++i) {
+    const float t = static_cast<float>(i) / kJoints;
+    // The root lies lower and farther back, towards the palm.
+    points.push_back(Rim(from + (to - from) * t, reach + 0.12f * (1.0f - t), depth + 0.12f * (1.0f - t) * (1.0f - t)));
+    radii.push_back(thickness * (1.15f - 0.35f * t * t));
+  }
+  // A rounded tip.
+  const Vec last = points.back(), before = points[points.size() - 2];
+  points.push_back(last + Normalise(last - before) * (thickness * 0.55f));
+  radii.push_back(thickness * 0.45f);
+  skin.Sweep(points, radii, radii, Vec{0, 0, 1}, 10);
+}
+
 engine::Entity Hand() {
   const engine::Entity mesh = engine::CreateMesh();
   SurfaceBuilder skin(mesh, Rgb{208, 151, 131});
-  skin.Tube(0.0f, -0.05f, -0.6f, 0.11f, 0.05f, 0.13f, 10, true);  // forearm
-  skin.Box({-0.14f, 0.05f, -0.16f}, {0.14f, 0.17f, 0.12f});         // palm
-  for (int f = 0; f < 4; ++f) {
-    const float x = -0.11f + f * 0.075f;
-    skin.Box({x - 0.03f, 0.17f, 0.06f}, {x + 0.03f, 0.30f, 0.12f});
-  }
-  skin.Box({-0.2f, 0.12f, -0.12f}, {-0.14f, 0.26f, -0.04f});  // thumb
+  skin.Defer();
+  // Forearm and palm under the lens, reaching out of the view's bottom right.
+  skin.Sweep({Vec{0.55f, -1.1f, 0.05f}, Vec{0.25f, -0.55f, 0.1f}, Vec{0.05f, -0.12f, 0.12f}},
+             {0.17f, 0.15f, 0.2f}, {0.15f, 0.13f, 0.09f}, Vec{0, 0, 1}, 12);
+  skin.Sweep({Vec{0.0f, -0.2f, 0.13f}, Vec{-0.02f, 0.08f, 0.1f}, Vec{-0.05f, 0.2f, 0.08f}},
+             {0.3f, 0.33f, 0.28f}, {0.08f, 0.09f, 0.07f}, Vec{0, 0, 1}, 12);
+  // Thumb on the right, the fingers on the left: index (in front) to little finger.
+  Digit(skin, -75.0f, 22.0f, 1.2f, -0.02f, 0.058f);
+  Digit(skin, 262.0f, 152.0f, 1.14f, -0.05f, 0.05f);
+  Digit(skin, 258.0f, 166.0f, 1.36f, 0.0f, 0.052f);
+  Digit(skin, 254.0f, 180.0f, 1.56f, 0.05f, 0.049f);
+  Digit(skin, 250.0f, 196.0f, 1.74f, 0.1f, 0.044f);
+  skin.DrawnFrom(kHandEye);
+  engine::RotateMesh(mesh, -kHandPitch, 0, 0);
+  engine::ScaleMesh(mesh, 1.0f / kHandScale, 1.0f / kHandScale, 1.0f / kHandScale);
   return mesh;
 }
 

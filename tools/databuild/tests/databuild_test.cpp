@@ -324,4 +324,37 @@ TEST(DataTree, ModelsLoadInTheEngine) {
   engine::EndGraphics();
 }
 
+// The game scales the hand's mesh by 1.1, pitches it by -25 degrees, hangs it 1.0 below and
+// 0.8 in front of the camera (on a 16:10 screen, field of view 120) and draws the crystal lens
+// (0.3 across, 0.33 up, centred 0.33 above the hand) over it: some of the hand must lie in view
+// beside the lens on either side.
+TEST(DataTree, HandShowsBesideTheCrystal) {
+  engine::StartNull(64, 64);
+  const engine::Entity hand = engine::LoadAnimMesh((kData / "models/nav/hand.b3d").string());
+  ASSERT_TRUE(engine::EntityExists(hand));
+  engine::ScaleMesh(hand, 1.1f, 1.1f, 1.1f);
+  engine::RotateMesh(hand, -25, 0, 0);
+  const float halfWidth = std::tan(60.0f * 3.14159265f / 180.0f), halfHeight = halfWidth / 1.6f;
+  int left = 0, right = 0, inView = 0, all = 0;
+  for (int s = 1; s <= engine::CountSurfaces(hand); ++s) {
+    const engine::Surface surface = engine::GetSurface(hand, s);
+    for (int v = 0; v < engine::CountVertices(surface); ++v) {
+      const float x = engine::VertexX(surface, v), y = engine::VertexY(surface, v), z = engine::VertexZ(surface, v);
+      const float depth = z + 0.8f;
+      ++all;
+      if (depth <= 0.05f) continue;
+      const bool visible = std::abs(x / depth) < halfWidth && std::abs((y - 1.0f) / depth) < halfHeight;
+      const float lx = x / 0.3f, ly = (y - 0.33f) / 0.33f;
+      inView += visible;
+      if (!visible || lx * lx + ly * ly < 1.1f) continue;
+      left += x < 0;
+      right += x > 0;
+    }
+  }
+  EXPECT_GT(left, 0);
+  EXPECT_GT(right, 0);
+  EXPECT_LT(inView, all);  // the wrist leaves the view at its bottom edge
+  engine::EndGraphics();
+}
+
 }  // namespace
