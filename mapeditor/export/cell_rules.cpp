@@ -29,8 +29,12 @@ constexpr StairRule kStairs[4] = {
     {-1, 0, "HWU", "HWD", "Stairs Up West", "Stairs Down West", 270},
 };
 
-std::string_view Letter(const std::string& code) { return std::string_view(code).substr(0, 1); }
-std::string_view Pair(const std::string& code) { return std::string_view(code).substr(0, 2); }
+std::string_view Letter(const std::string& code) {
+  return std::string_view(code).substr(0, 1);
+}
+std::string_view Pair(const std::string& code) {
+  return std::string_view(code).substr(0, 2);
+}
 
 // The clamped letters around a cell.
 struct Around {
@@ -44,15 +48,23 @@ Around Clamped(const Grid& m, int size, int x, int y) {
           at(cx - 1, cy - 1), at(cx + 1, cy - 1), at(cx - 1, cy + 1), at(cx + 1, cy + 1)};
 }
 
-bool Closed(std::string_view l) { return l == "W"; }
-bool OpenToStair(std::string_view l) { return l != "W" && l != "B"; }
+bool Closed(std::string_view l) {
+  return l == "W";
+}
+bool OpenToStair(std::string_view l) {
+  return l != "W" && l != "B";
+}
 
 // The stair pattern that fits (0 north, 1 east, 2 south, 3 west), or -1.
 int StairPattern(const Around& a) {
-  if (Closed(a.w) && Closed(a.e) && Closed(a.n) && OpenToStair(a.s)) return 0;
-  if (Closed(a.n) && Closed(a.s) && Closed(a.e) && OpenToStair(a.w)) return 1;
-  if (Closed(a.w) && Closed(a.s) && Closed(a.e) && OpenToStair(a.n)) return 2;
-  if (Closed(a.w) && Closed(a.s) && Closed(a.n) && OpenToStair(a.e)) return 3;
+  if (Closed(a.w) && Closed(a.e) && Closed(a.n) && OpenToStair(a.s))
+    return 0;
+  if (Closed(a.n) && Closed(a.s) && Closed(a.e) && OpenToStair(a.w))
+    return 1;
+  if (Closed(a.w) && Closed(a.s) && Closed(a.e) && OpenToStair(a.n))
+    return 2;
+  if (Closed(a.w) && Closed(a.s) && Closed(a.n) && OpenToStair(a.e))
+    return 3;
   return -1;
 }
 
@@ -65,12 +77,16 @@ void TMapexport::FirstPass() {
       Step();
       const std::string& code = m[static_cast<size_t>(x)][static_cast<size_t>(y)];
       const std::string_view pair = Pair(code);
-      if (pair != "SU" && pair != "SD") continue;
+      if (pair != "SU" && pair != "SD")
+        continue;
       const int p = StairPattern(Clamped(m, MAP_SIZE, x, y));
-      if (p < 0) continue;
+      if (p < 0)
+        continue;
       const int fx = x + kStairs[p].dx, fy = y + kStairs[p].dy;
-      if (fx < 0 || fy < 0 || fx >= MAP_SIZE || fy >= MAP_SIZE) continue;
-      MAP_FLAG[static_cast<size_t>(fx)][static_cast<size_t>(fy)] = pair == "SU" ? kStairs[p].up : kStairs[p].down;
+      if (fx < 0 || fy < 0 || fx >= MAP_SIZE || fy >= MAP_SIZE)
+        continue;
+      MAP_FLAG[static_cast<size_t>(fx)][static_cast<size_t>(fy)] =
+          pair == "SU" ? kStairs[p].up : kStairs[p].down;
     }
 }
 
@@ -103,13 +119,19 @@ void TMapexport::SecondPass() {
       const Around a = Clamped(m, MAP_SIZE, x, y);
       static const std::string outside = "-";
       const std::string& north = y > 0 ? m[static_cast<size_t>(x)][static_cast<size_t>(y - 1)] : outside;
-      const std::string& south = y < MAP_SIZE - 1 ? m[static_cast<size_t>(x)][static_cast<size_t>(y + 1)] : outside;
+      const std::string& south =
+          y < MAP_SIZE - 1 ? m[static_cast<size_t>(x)][static_cast<size_t>(y + 1)] : outside;
       const std::string& west = x > 0 ? m[static_cast<size_t>(x - 1)][static_cast<size_t>(y)] : outside;
-      const std::string& east = x < MAP_SIZE - 1 ? m[static_cast<size_t>(x + 1)][static_cast<size_t>(y)] : outside;
-      if (y > 0) sideH[0] = heightOf(x, y - 1);
-      if (y < MAP_SIZE - 1) sideH[1] = heightOf(x, y + 1);
-      if (x > 0) sideH[2] = heightOf(x - 1, y);
-      if (x < MAP_SIZE - 1) sideH[3] = heightOf(x + 1, y);
+      const std::string& east =
+          x < MAP_SIZE - 1 ? m[static_cast<size_t>(x + 1)][static_cast<size_t>(y)] : outside;
+      if (y > 0)
+        sideH[0] = heightOf(x, y - 1);
+      if (y < MAP_SIZE - 1)
+        sideH[1] = heightOf(x, y + 1);
+      if (x > 0)
+        sideH[2] = heightOf(x - 1, y);
+      if (x < MAP_SIZE - 1)
+        sideH[3] = heightOf(x + 1, y);
       auto open = [](const std::string& side) { return side != "W" && side != "-"; };
 
       int64_t xmin = B * x, xmax = B * (x + 1), ymax = -B * y, ymin = -B * (y + 1);
@@ -133,7 +155,8 @@ void TMapexport::SecondPass() {
           if (prefab.PREFAB_CEILING.size() > 5 && letter != "D") {
             record("CEI", "", x, y, B * (h - 1), 0);
           } else {
-            CONTENT += WriteBrush(n++, xmax, xmin, ymin, ymax, B * h + B, B * h, TEXTURE_CEILING, 0, 0, 0, 1, 0, 0, 0, 0);
+            CONTENT += WriteBrush(n++, xmax, xmin, ymin, ymax, B * h + B, B * h, TEXTURE_CEILING, 0, 0, 0, 1,
+                                  0, 0, 0, 0);
           }
         } else {
           int sn = open(north), ss = open(south), se = open(east), sw = open(west);
@@ -142,27 +165,41 @@ void TMapexport::SecondPass() {
           if (!flag.empty() && flag[0] == 'H' && flag.size() >= 2) {
             const std::string t = flag.substr(flag.size() - 2);
             const bool we = Closed(a.w) && Closed(a.e), ns = Closed(a.n) && Closed(a.s);
-            if (t == "NU" && we) ymin += half;
-            else if (t == "EU" && ns) xmin += half;
-            else if (t == "SU" && we) ymax -= half;
-            else if (t == "WU" && ns) xmax -= half;
-            else if (((t == "ND" || t == "SD") && we) || ((t == "ED" || t == "WD") && ns)) noWall = true;
+            if (t == "NU" && we)
+              ymin += half;
+            else if (t == "EU" && ns)
+              xmin += half;
+            else if (t == "SU" && we)
+              ymax -= half;
+            else if (t == "WU" && ns)
+              xmax -= half;
+            else if (((t == "ND" || t == "SD") && we) || ((t == "ED" || t == "WD") && ns))
+              noWall = true;
           }
           for (int l = 0; !noWall && l < h; ++l) {
-            if (sideH[0] < l + 1) sn = 0;
-            if (sideH[1] < l + 1) ss = 0;
-            if (sideH[2] < l + 1) sw = 0;
-            if (sideH[3] < l + 1) se = 0;
-            if (letter == "D" && l == 0) continue;
+            if (sideH[0] < l + 1)
+              sn = 0;
+            if (sideH[1] < l + 1)
+              ss = 0;
+            if (sideH[2] < l + 1)
+              sw = 0;
+            if (sideH[3] < l + 1)
+              se = 0;
+            if (letter == "D" && l == 0)
+              continue;
             if (l > 0) {
-              if (Letter(north) == "D") sn = 0;
-              if (Letter(south) == "D") ss = 0;
-              if (Letter(west) == "D") sw = 0;
-              if (Letter(east) == "D") se = 0;
+              if (Letter(north) == "D")
+                sn = 0;
+              if (Letter(south) == "D")
+                ss = 0;
+              if (Letter(west) == "D")
+                sw = 0;
+              if (Letter(east) == "D")
+                se = 0;
             }
             const int top = l == h - 1 ? 1 : 0;
-            CONTENT += WriteBrush(n++, xmax, xmin, ymin, ymax, B * (l + 1), B * l, TEXTURE_WALL, top, sn, se, 0, ss,
-                                  sw, top, 0);
+            CONTENT += WriteBrush(n++, xmax, xmin, ymin, ymax, B * (l + 1), B * l, TEXTURE_WALL, top, sn, se,
+                                  0, ss, sw, top, 0);
           }
         }
       }
@@ -172,7 +209,8 @@ void TMapexport::SecondPass() {
           !blocks(a.nw) && !blocks(a.ne) && !blocks(a.sw) && !blocks(a.se)) {
         record("COL", "Column", x, y, 0, 0);
         ++COLUMNCOUNT;
-        Console("COLUMN #" + std::to_string(COLUMNCOUNT) + " at " + std::to_string(x) + "x" + std::to_string(y));
+        Console("COLUMN #" + std::to_string(COLUMNCOUNT) + " at " + std::to_string(x) + "x" +
+                std::to_string(y));
       }
       const int doorAngle = (a.w == "W" || a.e == "W") ? 90 : 0;
       const char* axis = doorAngle == 90 ? "(Y)" : "(X)";
@@ -214,7 +252,8 @@ void TMapexport::SecondPass() {
         e.y = static_cast<float>(-B * y);
         e.z = 0;
         float angle = static_cast<float>(Uniform(0.0, 360.0));
-        if (angle >= 360.0f) angle = 0.0f;
+        if (angle >= 360.0f)
+          angle = 0.0f;
         e.angle = angle;
         entities.push_back(e);
       }

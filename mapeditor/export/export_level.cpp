@@ -14,7 +14,8 @@ ExportOutcome RunExport(const ExportInput& input) {
   const std::function<int64_t()> clock = input.clock ? input.clock : [] { return rt::Millisecs(); };
   const int64_t started = clock();
   auto ex = std::make_unique<TMapexport>();
-  if (input.console) ex->console = input.console;
+  if (input.console)
+    ex->console = input.console;
   ex->MAP_PATH = input.mapFolder;
   ex->MAP_NAME = input.name;
   ex->MAP_SIZE = GridSize;
@@ -38,10 +39,12 @@ ExportOutcome RunExport(const ExportInput& input) {
   if (!input.prefabSettingsPath.empty() && std::filesystem::is_regular_file(input.prefabSettingsPath, ec)) {
     ConsoleFn console = ex->console;
     if (LoadPrefabSettings(input.prefabSettingsPath, input.prefabFolder, ex->prefab, console)) {
-      if (input.showProgressBar) input.showProgressBar(true);
+      if (input.showProgressBar)
+        input.showProgressBar(true);
       if (input.progress != nullptr) {
         input.progress->ExportProgressTotal = 0;
-        input.progress->ExportProgressMax = static_cast<float>(std::max(1, ex->prefab.PREFAB_CUSTOMS * 250 + 10000));
+        input.progress->ExportProgressMax =
+            static_cast<float>(std::max(1, ex->prefab.PREFAB_CUSTOMS * 250 + 10000));
       }
       ex->progress = input.progress;
     }
@@ -54,8 +57,10 @@ ExportOutcome RunExport(const ExportInput& input) {
     outcome.ok = error.empty();
     outcome.message = outcome.ok ? ex->Summary(clock() - started) : error;
   }
-  if (input.progress != nullptr && input.progress->SetBar) input.progress->SetBar(1.0f);
-  if (input.showProgressBar) input.showProgressBar(false);
+  if (input.progress != nullptr && input.progress->SetBar)
+    input.progress->SetBar(1.0f);
+  if (input.showProgressBar)
+    input.showProgressBar(false);
   outcome.exporter = std::move(ex);
   return outcome;
 }
@@ -64,7 +69,8 @@ ExportOutcome ExportLevelByName(LevelDatabase& db, const std::string& name, cons
                                 const std::string& prefabFolder, uint32_t seed, ConsoleFn console) {
   ExportOutcome outcome;
   const std::vector<TMaps> levels = db.LoadLevelList();
-  const auto level = std::find_if(levels.begin(), levels.end(), [&](const TMaps& m) { return m.map == name; });
+  const auto level =
+      std::find_if(levels.begin(), levels.end(), [&](const TMaps& m) { return m.map == name; });
   if (level == levels.end()) {
     outcome.message = "Error : no level named \"" + name + "\"";
     return outcome;

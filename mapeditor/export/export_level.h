@@ -15,7 +15,7 @@
 namespace editor {
 
 struct ExportInput {
-  std::string name;                // the level name; the file is mapFolder + name + ".map"
+  std::string name;  // the level name; the file is mapFolder + name + ".map"
   const Grid* matrix = nullptr;
   const Grid* height = nullptr;
   TMapSettings settings;           // textures, start x / y, facing index
@@ -23,7 +23,7 @@ struct ExportInput {
   std::string prefabFolder;        // ends in "/"
   std::string prefabSettingsPath;  // "" or a settings file
   uint32_t seed = 1;
-  ConsoleFn console;                          // null: stdout
+  ConsoleFn console;  // null: stdout
   ExportProgress* progress = nullptr;
   std::function<void(bool)> showProgressBar;  // null: no bar
   std::function<int64_t()> clock;             // null: the runtime's millisecond clock
@@ -32,8 +32,8 @@ struct ExportInput {
 
 struct ExportOutcome {
   bool ok = false;
-  std::string message;  // the summary, or the error text ("Error : ...")
-  std::string path;     // the map file
+  std::string message;                   // the summary, or the error text ("Error : ...")
+  std::string path;                      // the map file
   std::unique_ptr<TMapexport> exporter;  // the exporter of the run (counters, stage times)
 };
 

@@ -1,5 +1,6 @@
 // The text of the map source file: brushes, point entities, numbers, the header and the
 // driver of one export (ExportMap).
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -15,8 +16,17 @@ std::string KeyLine(const std::string& key, const std::string& value) {
   return "\"" + key + "\" \"" + value + "\"\n";
 }
 
-std::string Point(int64_t x, int64_t y, int64_t z) {
-  return "( " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + " )";
+void AppendPoint(std::string& out, int64_t x, int64_t y, int64_t z) {
+  char buf[80];
+  char* p = buf;
+  *p++ = '(';
+  for (int64_t v : {x, y, z}) {
+    *p++ = ' ';
+    p = std::to_chars(p, buf + sizeof buf, v).ptr;
+  }
+  *p++ = ' ';
+  *p++ = ')';
+  out.append(buf, p);
 }
 
 const char* const kBrushSection = "\n// -------------------- PREFAB BRUSHES --------------------\n";
@@ -34,11 +44,13 @@ TMapexport::TMapexport() {
 }
 
 void TMapexport::Step(int amount) {
-  if (progress != nullptr) AdvanceProgress(*progress, amount);
+  if (progress != nullptr)
+    AdvanceProgress(*progress, amount);
 }
 
 void TMapexport::Console(const std::string& line) const {
-  if (console) console(line);
+  if (console)
+    console(line);
 }
 
 double TMapexport::Uniform(double low, double high) {
@@ -58,34 +70,56 @@ std::string TMapexport::FILLZERO(float value, int decimals, int digits) {
   char digitsText[64];
   std::snprintf(digitsText, sizeof digitsText, "%.0f", std::fabs(n));
   std::string integer = digitsText;
-  if (static_cast<int>(integer.size()) < digits) integer.insert(0, static_cast<size_t>(digits) - integer.size(), '0');
-  if (v < 0) integer.insert(0, "-");
-  if (decimals <= 0) return integer;
+  if (static_cast<int>(integer.size()) < digits)
+    integer.insert(0, static_cast<size_t>(digits) - integer.size(), '0');
+  if (v < 0)
+    integer.insert(0, "-");
+  if (decimals <= 0)
+    return integer;
   int tenth = static_cast<int>(std::floor(std::fabs(v - n) * 10.0));
-  if (tenth > 9) tenth = 9;
+  if (tenth > 9)
+    tenth = 9;
   return integer + "." + static_cast<char>('0' + tenth) + std::string(static_cast<size_t>(decimals - 1), '0');
 }
 
-std::string TMapexport::WriteBrush(int number, int64_t xmax, int64_t xmin, int64_t ymin, int64_t ymax, int64_t zmax,
-                                   int64_t zmin, const std::string& texture, int top, int north, int east,
-                                   int bottom, int south, int west, int topTexture, int ceilingTexture) const {
+std::string TMapexport::WriteBrush(int number, int64_t xmax, int64_t xmin, int64_t ymin, int64_t ymax,
+                                   int64_t zmax, int64_t zmin, const std::string& texture, int top, int north,
+                                   int east, int bottom, int south, int west, int topTexture,
+                                   int ceilingTexture) const {
   std::array<const std::string*, 6> face;
   face.fill(&TEXTURE_CAULK);
   const int args[6] = {top, north, east, bottom, south, west};
   for (size_t i = 0; i < 6; ++i)
-    if (args[i] == 1) face[i] = &texture;
-  if (topTexture != 0) face[0] = &TEXTURE_TOP;
-  if (ceilingTexture != 0) face[3] = &TEXTURE_CEILING;
-  const std::string planes[6] = {
-      Point(xmax, ymax, zmax) + " " + Point(xmax, ymin, zmax) + " " + Point(xmin, ymax, zmax),
-      Point(xmax, ymax, zmax) + " " + Point(xmin, ymax, zmax) + " " + Point(xmax, ymax, zmin),
-      Point(xmax, ymax, zmax) + " " + Point(xmax, ymax, zmin) + " " + Point(xmax, ymin, zmax),
-      Point(xmin, ymin, zmin) + " " + Point(xmax, ymin, zmin) + " " + Point(xmin, ymax, zmin),
-      Point(xmin, ymin, zmin) + " " + Point(xmin, ymin, zmax) + " " + Point(xmax, ymin, zmin),
-      Point(xmin, ymin, zmin) + " " + Point(xmin, ymax, zmin) + " " + Point(xmin, ymin, zmax),
+    if (args[i] == 1)
+      face[i] = &texture;
+  if (topTexture != 0)
+    face[0] = &TEXTURE_TOP;
+  if (ceilingTexture != 0)
+    face[3] = &TEXTURE_CEILING;
+  struct P {
+    int64_t x, y, z;
   };
-  std::string out = "// brush " + std::to_string(number) + "\n{\n";
-  for (size_t i = 0; i < 6; ++i) out += planes[i] + " " + *face[i] + "\n";
+  const P planes[6][3] = {
+      {{xmax, ymax, zmax}, {xmax, ymin, zmax}, {xmin, ymax, zmax}},
+      {{xmax, ymax, zmax}, {xmin, ymax, zmax}, {xmax, ymax, zmin}},
+      {{xmax, ymax, zmax}, {xmax, ymax, zmin}, {xmax, ymin, zmax}},
+      {{xmin, ymin, zmin}, {xmax, ymin, zmin}, {xmin, ymax, zmin}},
+      {{xmin, ymin, zmin}, {xmin, ymin, zmax}, {xmax, ymin, zmin}},
+      {{xmin, ymin, zmin}, {xmin, ymax, zmin}, {xmin, ymin, zmax}},
+  };
+  std::string out;
+  out.reserve(512);
+  out += "// brush ";
+  out += std::to_string(number);
+  out += "\n{\n";
+  for (size_t i = 0; i < 6; ++i) {
+    for (const P& p : planes[i]) {
+      AppendPoint(out, p.x, p.y, p.z);
+      out += ' ';
+    }
+    out += *face[i];
+    out += '\n';
+  }
   out += "}\n";
   return out;
 }
@@ -104,12 +138,17 @@ std::string TMapexport::WriteEntity(int number, const TMapEntity& e) {
   }
   std::string out = "// entity " + std::to_string(number) + "\n{\n";
   out += KeyLine("classname", classname);
-  out += KeyLine("origin", FILLZERO(e.x - half, 6, 0) + " " + FILLZERO(e.y - half, 6, 0) + " " + FILLZERO(e.z, 6, 0));
+  out += KeyLine("origin",
+                 FILLZERO(e.x - half, 6, 0) + " " + FILLZERO(e.y - half, 6, 0) + " " + FILLZERO(e.z, 6, 0));
   out += KeyLine("angle", FILLZERO(e.angle, 6, 0));
-  if (!model.empty()) out += KeyLine("model", model);
-  if (!modelscale.empty()) out += KeyLine("modelscale", modelscale);
-  if (!spawnflags.empty()) out += KeyLine("spawnflags", spawnflags);
-  if (!id.empty()) out += KeyLine("id", id);
+  if (!model.empty())
+    out += KeyLine("model", model);
+  if (!modelscale.empty())
+    out += KeyLine("modelscale", modelscale);
+  if (!spawnflags.empty())
+    out += KeyLine("spawnflags", spawnflags);
+  if (!id.empty())
+    out += KeyLine("id", id);
   out += "}\n";
   return out;
 }
@@ -125,20 +164,28 @@ const std::string* TMapexport::PrefabText(const TMapPrefab& p, float& angle) con
     return a == 0 ? &n : a == 90 ? &e : a == 180 ? &s : a == 270 ? &w : nullptr;
   };
   const PrefabTable& t = prefab;
-  if (p.cat == "D") return two(t.PREFAB_DOOR_X, t.PREFAB_DOOR_Y);
-  if (p.cat == "SD") return two(t.PREFAB_SECRETDOOR_X, t.PREFAB_SECRETDOOR_Y);
-  if (p.cat == "DW") return two(t.PREFAB_DOORTOWALL_X, t.PREFAB_DOORTOWALL_Y);
-  if (p.cat == "SUP") return four(t.PREFAB_STAIR_UP_N, t.PREFAB_STAIR_UP_E, t.PREFAB_STAIR_UP_S, t.PREFAB_STAIR_UP_W);
+  if (p.cat == "D")
+    return two(t.PREFAB_DOOR_X, t.PREFAB_DOOR_Y);
+  if (p.cat == "SD")
+    return two(t.PREFAB_SECRETDOOR_X, t.PREFAB_SECRETDOOR_Y);
+  if (p.cat == "DW")
+    return two(t.PREFAB_DOORTOWALL_X, t.PREFAB_DOORTOWALL_Y);
+  if (p.cat == "SUP")
+    return four(t.PREFAB_STAIR_UP_N, t.PREFAB_STAIR_UP_E, t.PREFAB_STAIR_UP_S, t.PREFAB_STAIR_UP_W);
   if (p.cat == "SDN")
     return four(t.PREFAB_STAIR_DOWN_N, t.PREFAB_STAIR_DOWN_E, t.PREFAB_STAIR_DOWN_S, t.PREFAB_STAIR_DOWN_W);
   if (p.cat == "B") {
     angle = p.angle;
     return &t.PREFAB_BOOKSHELF;
   }
-  if (p.cat == "COL") return &t.PREFAB_COLUMN;
-  if (p.cat == "DIG") return &t.PREFAB_DIG;
-  if (p.cat == "BLK") return &t.PREFAB_BLOCK;
-  if (p.cat == "CEI") return &t.PREFAB_CEILING;
+  if (p.cat == "COL")
+    return &t.PREFAB_COLUMN;
+  if (p.cat == "DIG")
+    return &t.PREFAB_DIG;
+  if (p.cat == "BLK")
+    return &t.PREFAB_BLOCK;
+  if (p.cat == "CEI")
+    return &t.PREFAB_CEILING;
   return nullptr;
 }
 
@@ -152,7 +199,8 @@ void TMapexport::BuildContent() {
   prefabs.clear();
   stageMs.fill(0);
   auto stamp = [&](size_t i) {
-    if (clock) stageMs[i] = clock();
+    if (clock)
+      stageMs[i] = clock();
   };
   stamp(0);
   std::vector<std::string> brushTexts, entityTexts, doorTexts;
@@ -185,7 +233,8 @@ void TMapexport::BuildContent() {
   for (int n = 1; n <= customs; ++n) {
     Step();
     const std::string& entry = prefab.PREFAB_CUSTOM[static_cast<size_t>(n)];
-    if (entry.empty()) continue;
+    if (entry.empty())
+      continue;
     const std::string T = AddCustomPrefab(entry, "C" + std::to_string(n), prefabs);
     Console("Parsing Custom Prefab #" + std::to_string(n));
     brushTexts.push_back(FuncGroupToWorldSpawn(T, BRUSHCOUNT, n));
@@ -199,12 +248,14 @@ void TMapexport::BuildContent() {
     Step();
     float angle = 0;
     const std::string* text = PrefabText(p, angle);
-    if (text == nullptr || text->empty()) continue;
+    if (text == nullptr || text->empty())
+      continue;
     const std::string S = RelocatePrefab(*text, p.x, p.y, p.z, angle, 0);
     brushTexts.push_back(FuncGroupToWorldSpawn(S, BRUSHCOUNT, 0));
     entityTexts.push_back(ParsePrefabEntities(S, ENTITYCOUNT));
     doorTexts.push_back(ParsePrefabDoors(S, 0));
-    if (!p.fullcat.empty()) Console("Added " + p.fullcat + " Prefab");
+    if (!p.fullcat.empty())
+      Console("Added " + p.fullcat + " Prefab");
   }
   stamp(3);
 
@@ -219,7 +270,8 @@ void TMapexport::BuildContent() {
   Console("Adding Prefab Entities");
   for (const std::string& t : entityTexts) {
     Step();
-    if (t.empty()) continue;
+    if (t.empty())
+      continue;
     CONTENT += kEntitySection;
     CONTENT += t;
     CONTENT += '\n';
@@ -227,7 +279,8 @@ void TMapexport::BuildContent() {
   Console("Adding Prefab Doors");
   for (const std::string& t : doorTexts) {
     Step();
-    if (t.empty()) continue;
+    if (t.empty())
+      continue;
     CONTENT += kDoorSection;
     CONTENT += t;
     CONTENT += '\n';
@@ -245,7 +298,8 @@ void TMapexport::BuildContent() {
 
 std::string TMapexport::ExportMap() {
   if (!IsPlainLevelName(MAP_NAME)) {
-    const std::string error = "Error : the level name \"" + MAP_NAME + "\" does not name a file in data/maps/";
+    const std::string error =
+        "Error : the level name \"" + MAP_NAME + "\" does not name a file in data/maps/";
     Console(error);
     return error;
   }
@@ -273,12 +327,13 @@ std::string TMapexport::ExportMap() {
 std::string TMapexport::Summary(int64_t elapsedMs) const {
   std::string s = "Map " + MAP_NAME + " has been exported:\n\n";
   const std::pair<int, const char*> lines[] = {
-      {BRUSHCOUNT, " Brushes"},         {ENTITYCOUNT, " Entities"},     {DOORCOUNT, " Doors"},
+      {BRUSHCOUNT, " Brushes"},           {ENTITYCOUNT, " Entities"},       {DOORCOUNT, " Doors"},
       {SECRETDOORCOUNT, " Secret Doors"}, {DOORTOWALLCOUNT, " Door2Walls"}, {STAIRCOUNT, " Stairs"},
-      {COLUMNCOUNT, " Columns"},         {PREFABCOUNT, " Custom Prefabs"}, {DIGCOUNT, " Diggable Blocks"},
+      {COLUMNCOUNT, " Columns"},          {PREFABCOUNT, " Custom Prefabs"}, {DIGCOUNT, " Diggable Blocks"},
       {BLOCKCOUNT, " Solid Blocks"},
   };
-  for (const auto& [count, label] : lines) s += FormatThousands(count) + label + "\n";
+  for (const auto& [count, label] : lines)
+    s += FormatThousands(count) + label + "\n";
   s += "\nin " + std::to_string(elapsedMs) + "ms\n";
   return s;
 }
@@ -288,12 +343,16 @@ std::string FaceTexture(const std::string& path, const std::string& ang, const s
   return path + " 0 0 " + ang + " " + xs + " " + ys + " 0 0 0";
 }
 
-int StartAngleFromFacing(int facing) { return static_cast<int>(((5 - static_cast<int64_t>(facing)) % 4) * 90); }
+int StartAngleFromFacing(int facing) {
+  return static_cast<int>(((5 - static_cast<int64_t>(facing)) % 4) * 90);
+}
 
 bool IsPlainLevelName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  if (name.empty() || name == "." || name == "..")
+    return false;
   for (char c : name)
-    if (c == '/' || c == '\\' || c == '\0') return false;
+    if (c == '/' || c == '\\' || c == '\0')
+      return false;
   return true;
 }
 

@@ -50,17 +50,16 @@ class TMapexport {
   std::string TREEMODELSOURCE = "models/nature/tree.md3";
 
   int BRUSHCOUNT = 0, ENTITYCOUNT = 0, DOORCOUNT = 0, SECRETDOORCOUNT = 0, DOORTOWALLCOUNT = 0,
-      STAIRCOUNT = 0, COLUMNCOUNT = 0, PREFABCOUNT = 0, BOOKSHELFCOUNT = 0, DIGCOUNT = 0,
-      BLOCKCOUNT = 0;
+      STAIRCOUNT = 0, COLUMNCOUNT = 0, PREFABCOUNT = 0, BOOKSHELFCOUNT = 0, DIGCOUNT = 0, BLOCKCOUNT = 0;
   std::string CONTENT;
 
   // Services.
-  ConsoleFn console;                    // default: stdout
-  ExportProgress* progress = nullptr;   // null: no progress
+  ConsoleFn console;                   // default: stdout
+  ExportProgress* progress = nullptr;  // null: no progress
   uint32_t seed = 1;
   uint32_t matchLimit = kDefaultMatchLimit;
   // Time stamps (ms) of the stages of the last ExportMap: passes, customs, placement, output.
-  std::function<int64_t()> clock;       // null: no stage times
+  std::function<int64_t()> clock;  // null: no stage times
   std::array<int64_t, 5> stageMs{};
 
   // Builds CONTENT and writes the file. Returns "" on success, else the error text (which
@@ -71,14 +70,15 @@ class TMapexport {
 
   // Pieces of the file text.
   std::string WriteBrush(int number, int64_t xmax, int64_t xmin, int64_t ymin, int64_t ymax, int64_t zmax,
-                         int64_t zmin, const std::string& texture, int top, int north, int east,
-                         int bottom, int south, int west, int topTexture, int ceilingTexture) const;
+                         int64_t zmin, const std::string& texture, int top, int north, int east, int bottom,
+                         int south, int west, int topTexture, int ceilingTexture) const;
   std::string WriteEntity(int number, const TMapEntity& e);
   static std::string FILLZERO(float value, int decimals, int digits);
 
   // Prefab placement.
   std::string RelocatePrefab(const std::string& text, int x, int y, int z, float angle, int rotate) const;
-  static std::array<float, 2> RotateOrigin(std::array<float, 2>& p, const std::array<float, 2>& o, float angle);
+  static std::array<float, 2> RotateOrigin(std::array<float, 2>& p, const std::array<float, 2>& o,
+                                           float angle);
   std::string FuncGroupToWorldSpawn(const std::string& text, int first, int custom);
   std::string FuncBrushToWorldSpawn(const std::string& text, int unused, int number, int custom);
   std::string ParsePrefabEntities(const std::string& text, int first);

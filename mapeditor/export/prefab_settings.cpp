@@ -12,17 +12,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsTrimmed(unsigned char c) { return c <= 32 || c == 127; }
+bool IsTrimmed(unsigned char c) {
+  return c <= 32 || c == 127;
+}
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.front())))
+    s.remove_prefix(1);
+  while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.back())))
+    s.remove_suffix(1);
   return s;
 }
 
 std::string RemoveAll(std::string text, std::string_view what) {
-  if (what.empty()) return text;
-  for (size_t p; (p = text.find(what)) != std::string::npos;) text.erase(p, what.size());
+  if (what.empty())
+    return text;
+  for (size_t p; (p = text.find(what)) != std::string::npos;)
+    text.erase(p, what.size());
   return text;
 }
 
@@ -33,7 +39,8 @@ std::vector<std::string_view> SplitLines(std::string_view bytes) {
     const size_t lf = bytes.find('\n', start);
     if (lf == std::string_view::npos) {
       // At least one line is always read; a final LF does not start another line.
-      if (start < bytes.size() || lines.empty()) lines.push_back(bytes.substr(start));
+      if (start < bytes.size() || lines.empty())
+        lines.push_back(bytes.substr(start));
       break;
     }
     lines.push_back(bytes.substr(start, lf - start));
@@ -44,12 +51,15 @@ std::vector<std::string_view> SplitLines(std::string_view bytes) {
 
 // A name relative to the prefab folder that stays inside it.
 bool InsideFolder(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
+  if (name.empty() || name.front() == '/' || name.front() == '\\')
+    return false;
   size_t start = 0;
   while (start <= name.size()) {
     size_t end = name.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = name.size();
-    if (name.substr(start, end - start) == "..") return false;
+    if (end == std::string_view::npos)
+      end = name.size();
+    if (name.substr(start, end - start) == "..")
+      return false;
     start = end + 1;
   }
   return name.find('\0') == std::string_view::npos;
@@ -57,11 +67,14 @@ bool InsideFolder(std::string_view name) {
 
 std::optional<std::string> ReadRegularFile(const std::string& path) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  if (!fs::is_regular_file(path, ec))
+    return std::nullopt;
   const auto size = fs::file_size(path, ec);
-  if (ec || size > kMaxPrefabFileBytes) return std::nullopt;
+  if (ec || size > kMaxPrefabFileBytes)
+    return std::nullopt;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in)
+    return std::nullopt;
   std::string bytes;
   bytes.resize(static_cast<size_t>(size));
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -75,15 +88,19 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
 std::optional<int> CustomNumber(const std::string& key) {
   const std::string rest = RemoveAll(key, "custom");
   size_t i = 0;
-  while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t')) ++i;
+  while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t'))
+    ++i;
   bool negative = false;
-  if (i < rest.size() && (rest[i] == '-' || rest[i] == '+')) negative = rest[i++] == '-';
+  if (i < rest.size() && (rest[i] == '-' || rest[i] == '+'))
+    negative = rest[i++] == '-';
   long long value = 0;
   for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i) {
     value = value * 10 + (rest[i] - '0');
-    if (value >= kPrefabCustomSlots) return std::nullopt;
+    if (value >= kPrefabCustomSlots)
+      return std::nullopt;
   }
-  if (negative && value != 0) return std::nullopt;
+  if (negative && value != 0)
+    return std::nullopt;
   return static_cast<int>(value);
 }
 
@@ -103,8 +120,10 @@ std::string JoinPrefabLines(std::string_view bytes) {
 std::string LoadPrefabFile(const std::string& base, bool whole, const std::string& prefabFolder,
                            const ConsoleFn& console) {
   const std::string path = base + ".map";
-  std::string name = path.compare(0, prefabFolder.size(), prefabFolder) == 0 ? path.substr(prefabFolder.size()) : path;
-  if (name == ".map") return "0";
+  std::string name =
+      path.compare(0, prefabFolder.size(), prefabFolder) == 0 ? path.substr(prefabFolder.size()) : path;
+  if (name == ".map")
+    return "0";
   if (!InsideFolder(name)) {
     console("ERROR: Prefab outside the prefab folder: " + name);
     return "0";
@@ -114,7 +133,8 @@ std::string LoadPrefabFile(const std::string& base, bool whole, const std::strin
     console("ERROR: Loading " + path);
     return "0";
   }
-  if (whole) return *bytes;
+  if (whole)
+    return *bytes;
   console("Loading Prefab: " + name);
   return JoinPrefabLines(*bytes);
 }
@@ -130,8 +150,16 @@ void ApplyPrefabSettings(std::string_view text, const std::string& prefabFolder,
   static const std::vector<Named> named = {
       {"door", {{"_X", &T::PREFAB_DOOR_X}, {"_Y", &T::PREFAB_DOOR_Y}}},
       {"secretdoor", {{"_X", &T::PREFAB_SECRETDOOR_X}, {"_Y", &T::PREFAB_SECRETDOOR_Y}}},
-      {"stairup", {{"_N", &T::PREFAB_STAIR_UP_N}, {"_E", &T::PREFAB_STAIR_UP_E}, {"_S", &T::PREFAB_STAIR_UP_S}, {"_W", &T::PREFAB_STAIR_UP_W}}},
-      {"stairdown", {{"_N", &T::PREFAB_STAIR_DOWN_N}, {"_E", &T::PREFAB_STAIR_DOWN_E}, {"_S", &T::PREFAB_STAIR_DOWN_S}, {"_W", &T::PREFAB_STAIR_DOWN_W}}},
+      {"stairup",
+       {{"_N", &T::PREFAB_STAIR_UP_N},
+        {"_E", &T::PREFAB_STAIR_UP_E},
+        {"_S", &T::PREFAB_STAIR_UP_S},
+        {"_W", &T::PREFAB_STAIR_UP_W}}},
+      {"stairdown",
+       {{"_N", &T::PREFAB_STAIR_DOWN_N},
+        {"_E", &T::PREFAB_STAIR_DOWN_E},
+        {"_S", &T::PREFAB_STAIR_DOWN_S},
+        {"_W", &T::PREFAB_STAIR_DOWN_W}}},
       {"doortowall", {{"_X", &T::PREFAB_DOORTOWALL_X}, {"_Y", &T::PREFAB_DOORTOWALL_Y}}},
       {"block", {{"", &T::PREFAB_BLOCK}}},
       {"dig", {{"", &T::PREFAB_DIG}}},
@@ -147,14 +175,17 @@ void ApplyPrefabSettings(std::string_view text, const std::string& prefabFolder,
   for (std::string_view raw : SplitLines(text)) {
     const std::string_view line = Trim(raw);
     const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
+    if (eq == std::string_view::npos)
+      continue;
     const std::string key(line.substr(0, eq));
     std::string_view value = line.substr(eq + 1);
     value = value.substr(0, value.find('='));
     const std::string base = prefabFolder + RemoveAll(std::string(value), ".map");
     for (const Named& n : named) {
-      if (key != n.key) continue;
-      for (const auto& [suffix, field] : n.files) table.*field = LoadPrefabFile(base + suffix, false, prefabFolder, console);
+      if (key != n.key)
+        continue;
+      for (const auto& [suffix, field] : n.files)
+        table.*field = LoadPrefabFile(base + suffix, false, prefabFolder, console);
     }
     if (key.find("custom") != std::string::npos) {
       ++customCount;
@@ -173,10 +204,12 @@ void ApplyPrefabSettings(std::string_view text, const std::string& prefabFolder,
 bool LoadPrefabSettings(const std::string& path, const std::string& prefabFolder, PrefabTable& table,
                         const ConsoleFn& console) {
   const size_t slash = path.find_last_of("/\\");
-  console("-----= PARSING " + (slash == std::string::npos ? path : path.substr(slash + 1)) + " PREFABS =-----");
+  console("-----= PARSING " + (slash == std::string::npos ? path : path.substr(slash + 1)) +
+          " PREFABS =-----");
   table = PrefabTable{};
   std::optional<std::string> bytes = ReadRegularFile(path);
-  if (!bytes) return false;
+  if (!bytes)
+    return false;
   ApplyPrefabSettings(*bytes, prefabFolder, table, console);
   return true;
 }

@@ -47,11 +47,17 @@ struct Cut {
 std::vector<Cut> BrushesOf(const CellRun& r, int x, int y) {
   std::vector<Cut> out;
   for (const MapBrush& b : r.map.entities.at(0).brushes) {
-    if (b.min[0] < 128.0 * x || b.max[0] > 128.0 * x + 128 || b.min[1] < -128.0 * y - 128 || b.max[1] > -128.0 * y) continue;
+    if (b.min[0] < 128.0 * x || b.max[0] > 128.0 * x + 128 || b.min[1] < -128.0 * y - 128 ||
+        b.max[1] > -128.0 * y)
+      continue;
     Cut c{b.min[2], b.max[2], "", b.min[1], b.max[1]};
     for (const MapPlane& p : b.planes) {
       const std::string t = p.texture.substr(0, p.texture.find(' '));
-      c.faces += t == "test/wall" ? 'W' : t == "test/floor" ? 'F' : t == "test/ceiling" ? 'C' : t == "test/top" ? 'T' : '-';
+      c.faces += t == "test/wall"      ? 'W'
+                 : t == "test/floor"   ? 'F'
+                 : t == "test/ceiling" ? 'C'
+                 : t == "test/top"     ? 'T'
+                                       : '-';
     }
     out.push_back(c);
   }
@@ -75,31 +81,90 @@ TEST(CellRules, CellCases) {
     std::vector<std::string> records;
   };
   const std::vector<Case> cases = {
-      {"wall of height 1 between two rooms", Grids().Room(2, 2, 2, 4).Room(4, 2, 4, 4), 3, 3, {{0, 128, "T-W--W"}}, {}},
-      {"wall of height 3 beside a room of height 1", Grids().Room(2, 2, 2, 4).Set(3, 3, "W", "3"), 3, 3,
-       {{0, 128, "-----W"}, {128, 256, "------"}, {256, 384, "T-----"}}, {}},
-      {"door of height 1", Grids().Room(2, 3, 4, 3).Set(3, 3, "D"), 3, 3, {{-128, 0, "F-----"}, {128, 256, "---C--"}},
+      {"wall of height 1 between two rooms",
+       Grids().Room(2, 2, 2, 4).Room(4, 2, 4, 4),
+       3,
+       3,
+       {{0, 128, "T-W--W"}},
+       {}},
+      {"wall of height 3 beside a room of height 1",
+       Grids().Room(2, 2, 2, 4).Set(3, 3, "W", "3"),
+       3,
+       3,
+       {{0, 128, "-----W"}, {128, 256, "------"}, {256, 384, "T-----"}},
+       {}},
+      {"door of height 1",
+       Grids().Room(2, 3, 4, 3).Set(3, 3, "D"),
+       3,
+       3,
+       {{-128, 0, "F-----"}, {128, 256, "---C--"}},
        {"D@3,3 0 "}},
-      {"door of height 2", Grids().Room(2, 3, 4, 3).Set(3, 3, "D", "2"), 3, 3,
-       {{-128, 0, "F-----"}, {128, 256, "T-----"}}, {"D@3,3 0 "}},
-      {"door between walls west and east", Grids().Room(3, 2, 3, 4).Set(3, 3, "D"), 3, 3,
-       {{-128, 0, "F-----"}, {128, 256, "---C--"}}, {"D@3,3 90 "}},
-      {"door with a wall only to the west", Grids().Room(3, 2, 4, 4).Set(3, 3, "D"), 3, 3,
-       {{-128, 0, "F-----"}, {128, 256, "---C--"}}, {"D@3,3 90 "}},
-      {"door to wall", Grids().Room(2, 3, 4, 3).Set(3, 3, "DW"), 3, 3, {{-128, 0, "F-----"}, {128, 256, "---C--"}},
+      {"door of height 2",
+       Grids().Room(2, 3, 4, 3).Set(3, 3, "D", "2"),
+       3,
+       3,
+       {{-128, 0, "F-----"}, {128, 256, "T-----"}},
+       {"D@3,3 0 "}},
+      {"door between walls west and east",
+       Grids().Room(3, 2, 3, 4).Set(3, 3, "D"),
+       3,
+       3,
+       {{-128, 0, "F-----"}, {128, 256, "---C--"}},
+       {"D@3,3 90 "}},
+      {"door with a wall only to the west",
+       Grids().Room(3, 2, 4, 4).Set(3, 3, "D"),
+       3,
+       3,
+       {{-128, 0, "F-----"}, {128, 256, "---C--"}},
+       {"D@3,3 90 "}},
+      {"door to wall",
+       Grids().Room(2, 3, 4, 3).Set(3, 3, "DW"),
+       3,
+       3,
+       {{-128, 0, "F-----"}, {128, 256, "---C--"}},
        {"D@3,3 0 ", "DW@3,3 0 Door2Wall (X)"}},
-      {"secret door", Grids().Room(3, 2, 3, 4).Set(3, 3, "DS"), 3, 3, {{-128, 0, "F-----"}, {128, 256, "---C--"}},
+      {"secret door",
+       Grids().Room(3, 2, 3, 4).Set(3, 3, "DS"),
+       3,
+       3,
+       {{-128, 0, "F-----"}, {128, 256, "---C--"}},
        {"SD@3,3 90 Secret Door (Y)"}},
-      {"numbered secret door is a plain door", Grids().Room(2, 3, 4, 3).Set(3, 3, "DS1"), 3, 3,
-       {{-128, 0, "F-----"}, {128, 256, "---C--"}}, {"D@3,3 0 "}},
+      {"numbered secret door is a plain door",
+       Grids().Room(2, 3, 4, 3).Set(3, 3, "DS1"),
+       3,
+       3,
+       {{-128, 0, "F-----"}, {128, 256, "---C--"}},
+       {"D@3,3 0 "}},
       {"stair up north", Grids().Room(5, 6, 5, 8).Set(5, 5, "SU"), 5, 5, {}, {"SUP@5,5 0 Stairs Up North"}},
-      {"stair with a bookshelf as fourth side", Grids().Room(5, 7, 5, 8).Set(5, 6, "B").Set(5, 5, "SU"), 5, 5, {},
+      {"stair with a bookshelf as fourth side",
+       Grids().Room(5, 7, 5, 8).Set(5, 6, "B").Set(5, 5, "SU"),
+       5,
+       5,
+       {},
        {"B@5,6 90 Bookshelf (Y)"}},
-      {"stair down east", Grids().Room(2, 5, 4, 5).Set(5, 5, "SD"), 5, 5, {}, {"SDN@5,5 90 Stairs Down East"}},
-      {"isolated wall of height 1 is no column", Grids().Room(8, 10, 12, 14).Set(10, 12, "W"), 10, 12,
-       {{0, 128, "TWW-WW"}}, {}},
-      {"a code of W and a digit is open", Grids().Room(2, 2, 2, 4).Set(4, 3, "W1"), 3, 3, {{0, 128, "T-W--W"}}, {}},
-      {"blocks", Grids().Room(2, 2, 4, 2).Set(2, 2, "Q").Set(3, 2, "Y"), 2, 2, {{-128, 0, "F-----"}, {128, 256, "---C--"}},
+      {"stair down east",
+       Grids().Room(2, 5, 4, 5).Set(5, 5, "SD"),
+       5,
+       5,
+       {},
+       {"SDN@5,5 90 Stairs Down East"}},
+      {"isolated wall of height 1 is no column",
+       Grids().Room(8, 10, 12, 14).Set(10, 12, "W"),
+       10,
+       12,
+       {{0, 128, "TWW-WW"}},
+       {}},
+      {"a code of W and a digit is open",
+       Grids().Room(2, 2, 2, 4).Set(4, 3, "W1"),
+       3,
+       3,
+       {{0, 128, "T-W--W"}},
+       {}},
+      {"blocks",
+       Grids().Room(2, 2, 4, 2).Set(2, 2, "Q").Set(3, 2, "Y"),
+       2,
+       2,
+       {{-128, 0, "F-----"}, {128, 256, "---C--"}},
        {"BLK@2,2 0 Block", "DIG@3,2 0 Diggable Block"}},
   };
   for (const Case& c : cases) {
@@ -181,7 +246,8 @@ TEST(CellRules, WholeGrids) {
   EXPECT_EQ(walls.ex->BRUSHCOUNT, 1296);
   for (const MapBrush& b : walls.map.entities.at(0).brushes) {
     EXPECT_EQ(b.planes[0].texture.substr(0, 8), "test/top");
-    for (size_t i = 1; i < 6; ++i) EXPECT_EQ(b.planes[i].texture.substr(0, 12), "common/caulk");
+    for (size_t i = 1; i < 6; ++i)
+      EXPECT_EQ(b.planes[i].texture.substr(0, 12), "common/caulk");
   }
 }
 
@@ -206,7 +272,8 @@ TEST(CellRules, RandomGridInvariants) {
     for (size_t i = 0; i < world.size(); ++i)
       for (size_t j = i + 1; j < world.size(); ++j) {
         bool apart = false;
-        for (int k = 0; k < 3; ++k) apart = apart || world[i].max[k] <= world[j].min[k] || world[j].max[k] <= world[i].min[k];
+        for (int k = 0; k < 3; ++k)
+          apart = apart || world[i].max[k] <= world[j].min[k] || world[j].max[k] <= world[i].min[k];
         ASSERT_TRUE(apart) << "brushes " << i << " and " << j << " overlap";
       }
     int lastX = -1, lastY = -1;

@@ -55,16 +55,18 @@ void ExpectGolden(const Grids& g, int size, const std::string& settings, const s
     EXPECT_LT(map.worldBrushComments[i - 1], map.worldBrushComments[i]);
   }
   EXPECT_EQ(ex.Summary(5), summary);
-  if (std::getenv("VR_UPDATE_GOLDENS") != nullptr) WriteFile(kGoldenDir + golden, text);
+  if (std::getenv("VR_UPDATE_GOLDENS") != nullptr)
+    WriteFile(kGoldenDir + golden, text);
   EXPECT_EQ(text, ReadFile(kGoldenDir + golden)) << "export differs from " << golden;
 }
 
 TEST(ExportGolden, WallsHeightsAndStart) {
   Grids g;
   g.Room(1, 1, 4, 4).Set(2, 3, "W", "3").Set(3, 1, "", "2").Set(4, 4, "", "0");
-  ExpectGolden(g, 6, "", "walls_heights.map",
-               "Map small has been exported:\n\n53 Brushes\n2 Entities\n0 Doors\n0 Secret Doors\n0 Door2Walls\n"
-               "0 Stairs\n1 Columns\n0 Custom Prefabs\n0 Diggable Blocks\n0 Solid Blocks\n\nin 5ms\n");
+  ExpectGolden(
+      g, 6, "", "walls_heights.map",
+      "Map small has been exported:\n\n53 Brushes\n2 Entities\n0 Doors\n0 Secret Doors\n0 Door2Walls\n"
+      "0 Stairs\n1 Columns\n0 Custom Prefabs\n0 Diggable Blocks\n0 Solid Blocks\n\nin 5ms\n");
 }
 
 TEST(ExportGolden, DoorsStairsAndProps) {
@@ -73,9 +75,10 @@ TEST(ExportGolden, DoorsStairsAndProps) {
   // column of height 2, a block, and the CR LF custom arch.
   g.Room(1, 2, 5, 5).Set(3, 1, "SU").Set(1, 3, "X12").Set(5, 5, "F").Set(3, 4, "W", "2").Set(2, 5, "Q");
   g.Set(6, 3, "D").Set(7, 3, "").Set(3, 6, "DS").Set(3, 7, "");
-  ExpectGolden(g, 9, "all.ini", "doors_stairs.map",
-               "Map small has been exported:\n\n116 Brushes\n11 Entities\n1 Doors\n1 Secret Doors\n0 Door2Walls\n"
-               "1 Stairs\n1 Columns\n1 Custom Prefabs\n0 Diggable Blocks\n1 Solid Blocks\n\nin 5ms\n");
+  ExpectGolden(
+      g, 9, "all.ini", "doors_stairs.map",
+      "Map small has been exported:\n\n116 Brushes\n11 Entities\n1 Doors\n1 Secret Doors\n0 Door2Walls\n"
+      "1 Stairs\n1 Columns\n1 Custom Prefabs\n0 Diggable Blocks\n1 Solid Blocks\n\nin 5ms\n");
 }
 
 TEST(ExportDriver, StartValuesFromTheFields) {
@@ -119,7 +122,8 @@ TEST(ExportDriver, WithoutSettingsTheBarStaysHiddenAndNoPrefabIsRead) {
   ASSERT_TRUE(out.ok) << out.message;
   EXPECT_EQ(bar, std::vector<bool>{false});
   EXPECT_EQ(progress.ExportProgressTotal, 0);
-  for (const std::string& l : console) EXPECT_EQ(l.find("PARSING"), std::string::npos) << l;
+  for (const std::string& l : console)
+    EXPECT_EQ(l.find("PARSING"), std::string::npos) << l;
   const std::string text = ReadFile(out.path);
   EXPECT_NE(text.find("// -------------------- PREFAB BRUSHES --------------------\n}\n"), std::string::npos);
   CheckedMap(text);
@@ -159,7 +163,8 @@ TEST(ExportFailures, LeaveTheOldFile) {
     std::string settings;
     uint32_t limit;
   };
-  const Case cases[] = {{"broken prefab", "broken.ini", kDefaultMatchLimit}, {"expression error", "all.ini", 1}};
+  const Case cases[] = {{"broken prefab", "broken.ini", kDefaultMatchLimit},
+                        {"expression error", "all.ini", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile(f.maps + "old.map", "OLD");
@@ -183,7 +188,8 @@ TEST(ExportFailures, LeaveTheOldFile) {
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(values.back(), 1.0f);
     size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(f.maps)) files += entry.is_regular_file() ? 1 : 0;
+    for (const auto& entry : fs::directory_iterator(f.maps))
+      files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u);  // no temporary file is left behind
   }
 }
@@ -219,7 +225,8 @@ struct Shipped {
       SQLite::Database build(f.maps + "zkr.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
       build.exec(ReadFile(std::string(VR_SOURCE_DIR) + "/data/maps/zkr.sql"));
     }
-    fs::copy(std::string(VR_SOURCE_DIR) + "/data/prefabs", f.prefab, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(std::string(VR_SOURCE_DIR) + "/data/prefabs", f.prefab,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::string error;
     db = LevelDatabase::Open(f.maps + "zkr.db", &error);
   }
@@ -236,7 +243,8 @@ TEST(ShippedData, EveryLevelExportsToAValidMap) {
     const ExportOutcome out = ExportLevelByName(*s.db, level.map, s.f.maps, s.f.prefab, 1,
                                                 [&](const std::string& l) { console.push_back(l); });
     ASSERT_TRUE(out.ok) << out.message;
-    for (const std::string& l : console) EXPECT_EQ(l.rfind("ERROR", 0), std::string::npos) << l;
+    for (const std::string& l : console)
+      EXPECT_EQ(l.rfind("ERROR", 0), std::string::npos) << l;
     const MapFile m = CheckedMap(ReadFile(out.path));
     const TMapexport& ex = *out.exporter;
     int stairs = 0, doors = 0;
@@ -246,11 +254,13 @@ TEST(ShippedData, EveryLevelExportsToAValidMap) {
     }
     EXPECT_EQ(stairs, ex.STAIRCOUNT);
     EXPECT_EQ(doors, ex.DOORCOUNT + ex.SECRETDOORCOUNT);
-    const auto starts = std::count_if(m.entities.begin(), m.entities.end(),
-                                      [](const MapEntity& e) { return e.Key("classname") == "info_player_start"; });
+    const auto starts = std::count_if(m.entities.begin(), m.entities.end(), [](const MapEntity& e) {
+      return e.Key("classname") == "info_player_start";
+    });
     EXPECT_EQ(starts, 1);
   }
-  EXPECT_FALSE(ExportLevelByName(*s.db, "nosuchlevel", s.f.maps, s.f.prefab, 1, [](const std::string&) {}).ok);
+  EXPECT_FALSE(
+      ExportLevelByName(*s.db, "nosuchlevel", s.f.maps, s.f.prefab, 1, [](const std::string&) {}).ok);
 }
 
 TEST(ShippedData, ExportByNameIsRepeatableForASeed) {
@@ -258,7 +268,8 @@ TEST(ShippedData, ExportByNameIsRepeatableForASeed) {
   ASSERT_NE(s.db, nullptr);
   const std::string name = s.db->LoadLevelList().at(0).map;
   auto run = [&](uint32_t seed) {
-    const ExportOutcome out = ExportLevelByName(*s.db, name, s.f.maps, s.f.prefab, seed, [](const std::string&) {});
+    const ExportOutcome out =
+        ExportLevelByName(*s.db, name, s.f.maps, s.f.prefab, seed, [](const std::string&) {});
     return ReadFile(out.path);
   };
   EXPECT_EQ(run(3), run(3));
@@ -270,19 +281,23 @@ TEST(ShippedData, PrefabFilesFollowThePlacementRules) {
   for (const std::string ini : {"standard.ini", "vaulted.ini"}) {
     PrefabTable table;
     std::vector<std::string> console;
-    ASSERT_TRUE(LoadPrefabSettings(folder + ini, folder, table, [&](const std::string& l) { console.push_back(l); }));
-    for (const std::string& l : console) EXPECT_EQ(l.rfind("ERROR", 0), std::string::npos) << ini << ": " << l;
-    for (const std::string& line : {std::string("door"), std::string("secretdoor"), std::string("stairup"),
-                                    std::string("stairdown"), std::string("doortowall"), std::string("block"),
-                                    std::string("dig"), std::string("bookshelf"), std::string("grave"),
-                                    std::string("column"), std::string("tree"), std::string("inn"), std::string("well")})
+    ASSERT_TRUE(
+        LoadPrefabSettings(folder + ini, folder, table, [&](const std::string& l) { console.push_back(l); }));
+    for (const std::string& l : console)
+      EXPECT_EQ(l.rfind("ERROR", 0), std::string::npos) << ini << ": " << l;
+    for (const std::string& line :
+         {std::string("door"), std::string("secretdoor"), std::string("stairup"), std::string("stairdown"),
+          std::string("doortowall"), std::string("block"), std::string("dig"), std::string("bookshelf"),
+          std::string("grave"), std::string("column"), std::string("tree"), std::string("inn"),
+          std::string("well")})
       EXPECT_NE(ReadFile(folder + ini).find(line + "="), std::string::npos) << ini << " " << line;
   }
   EXPECT_NE(ReadFile(folder + "vaulted.ini").find("ceiling="), std::string::npos);
   EXPECT_NE(ReadFile(folder + "vaulted.ini").find("custom1="), std::string::npos);
 
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() != ".map") continue;
+    if (entry.path().extension() != ".map")
+      continue;
     const std::string name = entry.path().filename().string();
     SCOPED_TRACE(name);
     const std::string text = ReadFile(entry.path().string());
@@ -299,10 +314,14 @@ TEST(ShippedData, PrefabFilesFollowThePlacementRules) {
     double x0 = -128, x1 = 0, y0 = 0, y1 = 128;
     if (name.rfind("stair", 0) == 0) {
       const char d = name[name.size() - 5];
-      if (d == 'N') y1 = 256;
-      if (d == 'E') x1 = 128;
-      if (d == 'S') y0 = -128;
-      if (d == 'W') x0 = -256;
+      if (d == 'N')
+        y1 = 256;
+      if (d == 'E')
+        x1 = 128;
+      if (d == 'S')
+        y0 = -128;
+      if (d == 'W')
+        x0 = -256;
     }
     bool stair = false;
     for (size_t i = 0; i < m.entities.size(); ++i) {
@@ -317,7 +336,8 @@ TEST(ShippedData, PrefabFilesFollowThePlacementRules) {
         }
         for (const MapPlane& p : b.planes) {
           const std::string t = p.texture.substr(0, p.texture.find(' '));
-          for (const char* bad : {"nodraw", "block", "alpha"}) EXPECT_EQ(t.find(bad), std::string::npos) << t;
+          for (const char* bad : {"nodraw", "block", "alpha"})
+            EXPECT_EQ(t.find(bad), std::string::npos) << t;
         }
       }
       if (cls == "func_door") {

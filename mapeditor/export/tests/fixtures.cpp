@@ -11,8 +11,10 @@ namespace editor::test {
 namespace fs = std::filesystem;
 
 Grids::Grids(const std::string& code, const std::string& h) {
-  for (auto& column : matrix) column.fill(code);
-  for (auto& column : height) column.fill(h);
+  for (auto& column : matrix)
+    column.fill(code);
+  for (auto& column : height)
+    column.fill(h);
 }
 
 Grids& Grids::Set(int x, int y, const std::string& code, const std::string& h) {
@@ -23,7 +25,8 @@ Grids& Grids::Set(int x, int y, const std::string& code, const std::string& h) {
 
 Grids& Grids::Room(int x0, int y0, int x1, int y1, const std::string& h) {
   for (int x = x0; x <= x1; ++x)
-    for (int y = y0; y <= y1; ++y) Set(x, y, "", h);
+    for (int y = y0; y <= y1; ++y)
+      Set(x, y, "", h);
   return *this;
 }
 
@@ -57,13 +60,11 @@ std::string PrefabBrush(int number, int x0, int x1, int y0, int y1, int z0, int 
     return "( " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + " )";
   };
   const std::string face = " " + tex + " 0 0 0 0.5 0.5 0 0 0\n";
-  return "// brush " + std::to_string(number) + "\n{\n" +
-         p(x1, y1, z1) + " " + p(x1, y0, z1) + " " + p(x0, y1, z1) + face +
-         p(x1, y1, z1) + " " + p(x0, y1, z1) + " " + p(x1, y1, z0) + face +
-         p(x1, y1, z1) + " " + p(x1, y1, z0) + " " + p(x1, y0, z1) + face +
-         p(x0, y0, z0) + " " + p(x1, y0, z0) + " " + p(x0, y1, z0) + face +
-         p(x0, y0, z0) + " " + p(x0, y0, z1) + " " + p(x1, y0, z0) + face +
-         p(x0, y0, z0) + " " + p(x0, y1, z0) + " " + p(x0, y0, z1) + face + "}\n";
+  return "// brush " + std::to_string(number) + "\n{\n" + p(x1, y1, z1) + " " + p(x1, y0, z1) + " " +
+         p(x0, y1, z1) + face + p(x1, y1, z1) + " " + p(x0, y1, z1) + " " + p(x1, y1, z0) + face +
+         p(x1, y1, z1) + " " + p(x1, y1, z0) + " " + p(x1, y0, z1) + face + p(x0, y0, z0) + " " +
+         p(x1, y0, z0) + " " + p(x0, y1, z0) + face + p(x0, y0, z0) + " " + p(x0, y0, z1) + " " +
+         p(x1, y0, z0) + face + p(x0, y0, z0) + " " + p(x0, y1, z0) + " " + p(x0, y0, z1) + face + "}\n";
 }
 
 namespace {
@@ -82,7 +83,8 @@ std::string Light(int number, const std::string& origin) {
 std::string Crlf(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\n') out += '\r';
+    if (c == '\n')
+      out += '\r';
     out += c;
   }
   return out;
@@ -91,11 +93,12 @@ std::string Crlf(const std::string& text) {
 }  // namespace
 
 std::string DoorPrefab() {
-  return kWorld + Group(PrefabBrush(0, -128, -112, 0, 128, 0, 128, "t/frame") +
-                        PrefabBrush(1, -16, 0, 0, 128, 0, 128, "t/frame")) +
+  return kWorld +
+         Group(PrefabBrush(0, -128, -112, 0, 128, 0, 128, "t/frame") +
+               PrefabBrush(1, -16, 0, 0, 128, 0, 128, "t/frame")) +
          Light(2, "-64 64 96") + "// entity 3\n{\n\"classname\" \"func_door\"\n\"angle\" \"90\"\n" +
-         PrefabBrush(0, -68, -60, 16, 112, 0, 112, "t/door") + PrefabBrush(1, -68, -60, 112, 120, 0, 112, "t/door") +
-         "}\n";
+         PrefabBrush(0, -68, -60, 16, 112, 0, 112, "t/door") +
+         PrefabBrush(1, -68, -60, 112, 120, 0, 112, "t/door") + "}\n";
 }
 
 void WriteTestPrefabs(const std::string& folder) {
@@ -103,9 +106,10 @@ void WriteTestPrefabs(const std::string& folder) {
   WriteFile(folder + "t_door_Y.map", DoorPrefab());
   const char* dirs[] = {"N", "E", "S", "W"};
   for (const char* d : dirs) {
-    const std::string stair = kWorld + Group(PrefabBrush(0, -128, 0, 0, 128, -128, 0, "t/step") +
-                                             PrefabBrush(1, -128, 0, 0, 64, 0, 32, "t/step") +
-                                             PrefabBrush(2, -128, 0, 0, 128, 128, 256, "t/ceil")) +
+    const std::string stair = kWorld +
+                              Group(PrefabBrush(0, -128, 0, 0, 128, -128, 0, "t/step") +
+                                    PrefabBrush(1, -128, 0, 0, 64, 0, 32, "t/step") +
+                                    PrefabBrush(2, -128, 0, 0, 128, 128, 256, "t/ceil")) +
                               "// entity 2\n{\n\"classname\" \"info_stair\"\n\"origin\" \"-64 64 40\"\n}\n" +
                               Light(3, "-64 64 100");
     WriteFile(folder + "t_up_" + d + ".map", stair);
@@ -114,13 +118,16 @@ void WriteTestPrefabs(const std::string& folder) {
   WriteFile(folder + "t_ceiling.map", kWorld + Group(PrefabBrush(0, -128, 0, 0, 128, 128, 256, "t/vault")));
   WriteFile(folder + "t_block.map", kWorld + Group(PrefabBrush(0, -128, 0, 0, 128, 0, 128, "t/stone")));
   WriteFile(folder + "t_column.map", kWorld + Group(PrefabBrush(0, -128, 0, 0, 128, 0, 16, "t/plinth")));
-  WriteFile(folder + "t_shelf.map",
-            kWorld + Group(PrefabBrush(0, -112, -16, 24, 104, 0, 112, "t/shelf")) +
-                "// entity 2\n{\n\"classname\" \"misc_gamemodel\"\n\"origin\" \"-64 64 0\"\n\"angle\" \"0\"\n}\n"
-                "// entity 3\n{\n\"classname\" \"misc_gamemodel\"\n\"origin\" \"-64 64 0\"\n\"angle\" \"180\"\n}\n");
+  WriteFile(
+      folder + "t_shelf.map",
+      kWorld + Group(PrefabBrush(0, -112, -16, 24, 104, 0, 112, "t/shelf")) +
+          "// entity 2\n{\n\"classname\" \"misc_gamemodel\"\n\"origin\" \"-64 64 0\"\n\"angle\" \"0\"\n}\n"
+          "// entity 3\n{\n\"classname\" \"misc_gamemodel\"\n\"origin\" \"-64 64 0\"\n\"angle\" "
+          "\"180\"\n}\n");
   WriteFile(folder + "t_arch.map",
-            Crlf(kWorld + Group(PrefabBrush(0, 384, 400, -640, -512, 0, 128, "t/arch") +
-                                PrefabBrush(1, 496, 512, -640, -512, 0, 128, "t/arch")) +
+            Crlf(kWorld +
+                 Group(PrefabBrush(0, 384, 400, -640, -512, 0, 128, "t/arch") +
+                       PrefabBrush(1, 496, 512, -640, -512, 0, 128, "t/arch")) +
                  Light(2, "448 -576 96") + "// entity 3\n{\n\"classname\" \"func_brush\"\n" +
                  PrefabBrush(0, 400, 496, -640, -512, 104, 128, "t/arch") + "}\n"));
   WriteFile(folder + "all.ini",
@@ -134,7 +141,8 @@ MapFile CheckedMap(const std::string& text) {
   std::vector<std::string> errors;
   MapFile file = ReadMapSource(text, errors);
   std::string all;
-  for (const std::string& e : errors) all += e + "\n";
+  for (const std::string& e : errors)
+    all += e + "\n";
   EXPECT_TRUE(errors.empty()) << all;
   return file;
 }

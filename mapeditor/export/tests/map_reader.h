@@ -23,7 +23,7 @@ struct MapBrush {
   int comment = -1;  // the N of the "// brush N" line before it
   bool patch = false;
   std::vector<MapPlane> planes;
-  Vec3 min{}, max{};   // bounds of the solid's corners
+  Vec3 min{}, max{};  // bounds of the solid's corners
   double volume = 0;
 };
 

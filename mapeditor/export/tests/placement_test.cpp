@@ -19,7 +19,8 @@ TEST(RelocatePrefab, Lines) {
   };
   const Case cases[] = {
       {"( 0 0 0 ) ( 0 128 0 ) ( -128 0 0 ) stone 0 0 0 0.5 0.5 0 0 0#*****", 256, 384, 0, 0,
-       "( 384 -512 0 )  ( 384 -384 0 )  ( 256 -512 0 ) stone 0.00000000 0.00000000 0.00000000 0.5 0.5 0 0 0 \n"},
+       "( 384 -512 0 )  ( 384 -384 0 )  ( 256 -512 0 ) stone 0.00000000 0.00000000 0.00000000 0.5 0.5 0 0 0 "
+       "\n"},
       {"patchDef2#{#( ( 0 0 0 0 0 ) )#}#*****", 128, 0, 0, 0,
        "patchDef2\n{\n( ( 256.000000 -128.000000 0.00000000 0.00000000 0.00000000 ) )\n}\n"},
       {"\"classname\" \"light\"#\"origin\" \"-64 64 96\"#*****", 384, 256, 0, 0,
@@ -30,7 +31,8 @@ TEST(RelocatePrefab, Lines) {
       {"( 0 0 0 ) ( 0 128 0 ) ( -128 0 0 ) common/origin 0 0 0 0.5 0.5 0 0 0#\"angles\" \"0 90 0\"#"
        "\"_origin_note\" \"x\"#*****",
        0, 0, 16, 0,
-       "( 128 -128 16 )  ( 128 0 16 )  ( 0 -128 16 ) common/origin 0.00000000 0.00000000 0.00000000 0.5 0.5 0 0 0 \n"
+       "( 128 -128 16 )  ( 128 0 16 )  ( 0 -128 16 ) common/origin 0.00000000 0.00000000 0.00000000 0.5 0.5 "
+       "0 0 0 \n"
        "\"angles\" \"0 90 0\"\n\"_origin_note\" \"x\"\n"},
       {"( 0.5 -0.5 7.9 ) ( 0 128 0 ) ( -128 0 0 ) t 1.5 2 45 1 1 0 0 0#*****", 0, 0, 0, 0,
        "( 128 -128 7 )  ( 128 0 0 )  ( 0 -128 0 ) t 1.50000000 2.00000000 45.0000000 1 1 0 0 0 \n"},
@@ -38,10 +40,12 @@ TEST(RelocatePrefab, Lines) {
       {"0", 0, 0, 0, 0, ""},
       {"", 0, 0, 0, 0, ""},
       {"( nan inf 1e300 ) ( 0 0 0 ) ( 0 0 0 ) t 0 0 0 1 1 0 0 0#*****", 0, 0, 0, 0,
-       "( 128 -128 1073741824 )  ( 128 -128 0 )  ( 128 -128 0 ) t 0.00000000 0.00000000 0.00000000 1 1 0 0 0 \n"},
+       "( 128 -128 1073741824 )  ( 128 -128 0 )  ( 128 -128 0 ) t 0.00000000 0.00000000 0.00000000 1 1 0 0 0 "
+       "\n"},
   };
   TMapexport ex;
-  for (const Case& c : cases) EXPECT_EQ(ex.RelocatePrefab(c.text, c.x, c.y, c.z, c.angle, 0), c.want) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(ex.RelocatePrefab(c.text, c.x, c.y, c.z, c.angle, 0), c.want) << c.text;
 }
 
 TEST(RelocatePrefab, EveryPointMovesOntoTheCell) {
@@ -72,8 +76,8 @@ TEST(RotateOrigin, QuarterTurnsAboutTheCellCentre) {
     float angle;
     std::array<float, 2> p, want;
   };
-  const Case cases[] = {{0, {0, 64}, {0, 64}}, {90, {0, 64}, {-64, 0}}, {180, {0, 64}, {-128, 64}},
-                        {270, {0, 64}, {-64, 128}}};
+  const Case cases[] = {
+      {0, {0, 64}, {0, 64}}, {90, {0, 64}, {-64, 0}}, {180, {0, 64}, {-128, 64}}, {270, {0, 64}, {-64, 128}}};
   for (const Case& c : cases) {
     std::array<float, 2> p = c.p;
     const auto r = TMapexport::RotateOrigin(p, {-64, 64}, c.angle);
@@ -118,9 +122,11 @@ TEST(Extraction, TablesOfOddPrefabs) {
   };
   const Case cases[] = {
       {"no func_group", world + "// entity 1\n{\n\"classname\" \"light\"\n\"origin\" \"0 0 0\"\n}\n", 0, 1},
-      {"classname not the first key", world + "// entity 1\n{\n\"_x\" \"1\"\n\"classname\" \"func_group\"\n" + brush + "}\n", 0, 0},
+      {"classname not the first key",
+       world + "// entity 1\n{\n\"_x\" \"1\"\n\"classname\" \"func_group\"\n" + brush + "}\n", 0, 0},
       {"brush entity without func is kept whole",
-       world + "// entity 1\n{\n\"classname\" \"trigger_multiple\"\n" + brush + PrefabBrush(1, -64, 0, 0, 64, 0, 8, "t") + "}\n",
+       world + "// entity 1\n{\n\"classname\" \"trigger_multiple\"\n" + brush +
+           PrefabBrush(1, -64, 0, 0, 64, 0, 8, "t") + "}\n",
        0, 1},
       {"door without brushes", world + "// entity 1\n{\n\"classname\" \"func_door\"\n}\n", 0, 1},
       {"without brush comments the brushes are copied uncounted",
@@ -150,7 +156,8 @@ TEST(Extraction, CustomPrefabsWithLfOrCrLfAlike) {
   ASSERT_NE(crlf.find("\r\n"), std::string::npos);
   std::string lf;
   for (char c : crlf)
-    if (c != '\r') lf += c;
+    if (c != '\r')
+      lf += c;
   for (const std::string& text : {crlf, lf}) {
     TMapexport ex;
     ex.ENTITYCOUNT = 1;

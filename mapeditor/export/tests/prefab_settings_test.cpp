@@ -19,7 +19,9 @@ struct Reader {
     return [this](const std::string& line) { console.push_back(line); };
   }
   void Apply(const std::string& text) { ApplyPrefabSettings(text, f.prefab, table, Sink()); }
-  bool Said(const std::string& line) const { return std::find(console.begin(), console.end(), line) != console.end(); }
+  bool Said(const std::string& line) const {
+    return std::find(console.begin(), console.end(), line) != console.end();
+  }
 };
 
 TEST(PrefabSettings, SettingLines) {
@@ -30,7 +32,7 @@ TEST(PrefabSettings, SettingLines) {
   WriteFile(r.f.prefab + "arch.map", "// entity 0\r\n{\r\n}\r\n\xE4");
   struct Case {
     const char* line;
-    std::string doorX;          // PREFAB_DOOR_X afterwards
+    std::string doorX;              // PREFAB_DOOR_X afterwards
     std::vector<std::string> said;  // console lines expected (in any order)
   };
   const Case cases[] = {
@@ -50,7 +52,8 @@ TEST(PrefabSettings, SettingLines) {
     r.console.clear();
     r.Apply(c.line);
     EXPECT_EQ(r.table.PREFAB_DOOR_X, c.doorX);
-    for (const std::string& s : c.said) EXPECT_TRUE(r.Said(s)) << s;
+    for (const std::string& s : c.said)
+      EXPECT_TRUE(r.Said(s)) << s;
   }
 }
 
@@ -80,7 +83,8 @@ TEST(PrefabSettings, CustomKeys) {
 }
 
 TEST(PrefabSettings, CustomNumbersOutsideTheTableAreRefused) {
-  for (const char* key : {"custom999", "custom-1", "custom99999999999", "custom123456789012345678901234567890"}) {
+  for (const char* key :
+       {"custom999", "custom-1", "custom99999999999", "custom123456789012345678901234567890"}) {
     SCOPED_TRACE(key);
     Reader r;
     WriteFile(r.f.prefab + "arch.map", "a");
@@ -112,11 +116,15 @@ TEST(PrefabSettings, EachReadStartsFromAnEmptyTable) {
 
 TEST(PrefabFile, JoinedForms) {
   const std::pair<std::string, std::string> cases[] = {
-      {"one\ntwo\nthree", "one#two#three#*****"},   {"one\ntwo\nthree\n", "one#two#three#*****"},
-      {"one\r\ntwo\r\nthree\r\n", "one#two#three#*****"}, {"  a  \n", "a#*****"},
-      {"", "#*****"},                                 {"\t\"k\" \"v\" \x01\n\n", "\"k\" \"v\"##*****"},
+      {"one\ntwo\nthree", "one#two#three#*****"},
+      {"one\ntwo\nthree\n", "one#two#three#*****"},
+      {"one\r\ntwo\r\nthree\r\n", "one#two#three#*****"},
+      {"  a  \n", "a#*****"},
+      {"", "#*****"},
+      {"\t\"k\" \"v\" \x01\n\n", "\"k\" \"v\"##*****"},
   };
-  for (const auto& [bytes, joined] : cases) EXPECT_EQ(JoinPrefabLines(bytes), joined) << bytes;
+  for (const auto& [bytes, joined] : cases)
+    EXPECT_EQ(JoinPrefabLines(bytes), joined) << bytes;
 }
 
 TEST(PrefabFile, MissingNamedAndNonRegularFiles) {
