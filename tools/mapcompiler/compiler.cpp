@@ -214,6 +214,13 @@ class Compiler {
         Warn("line " + std::to_string(b->line) + ": brush without volume ignored");
         continue;
       }
+      // Sides that reach the edge of the starting square belong to a brush that is not closed.
+      constexpr double kOpen = 1 << 21;
+      if (std::fabs(bb.bounds.mins.x) > kOpen || std::fabs(bb.bounds.mins.y) > kOpen || std::fabs(bb.bounds.mins.z) > kOpen ||
+          std::fabs(bb.bounds.maxs.x) > kOpen || std::fabs(bb.bounds.maxs.y) > kOpen || std::fabs(bb.bounds.maxs.z) > kOpen) {
+        Warn("line " + std::to_string(b->line) + ": brush not closed by its planes ignored");
+        continue;
+      }
       bb.opaque = solidSide && !transparent;
       out.push_back(std::move(bb));
     }
@@ -283,7 +290,8 @@ class Compiler {
     std::array<int, 2> size{64, 64};
     bool found = false;
     for (const char* ext : {".tga", ".png", ".jpg"}) {
-      const auto path = rt::ResolvePath(opt_.textureFolder + texture + ext);
+      // Names come from the map: they stay inside the texture folder.
+      const auto path = rt::ResolveInRoot(opt_.textureFolder, texture + ext);
       if (!path) continue;
       if (const auto pix = rt::LoadPixmap(*path)) {
         size = {pix->Width(), pix->Height()};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 #include "game/map/bsp_file.h"
 #include "runtime/core/files.h"
@@ -98,6 +99,40 @@ TEST_F(MapCompiler, SolidBrushesHideTheFacesInsideAndAgainstThem) {
   }
 }
 
+TEST_F(MapCompiler, BrushesThatEncloseNoSpaceAreLeftOutWithAWarning) {
+  // The six plane lines of a cube, between its braces.
+  std::vector<std::string> planes;
+  {
+    std::istringstream in(BoxBrush(0, 64, 0, 64, 0, 64, "test/a"));
+    for (std::string line; std::getline(in, line);)
+      if (line.front() == '(') planes.push_back(line + "\n");
+  }
+  auto brush = [&](size_t from, size_t to, const std::string& first) {
+    std::string b = "{\n" + first;
+    for (size_t i = from; i < to; ++i) b += planes[i];
+    return b + "}\n";
+  };
+  struct Case {
+    const char* name;
+    std::string brush;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"five sides", brush(0, 5, ""), "not closed"},
+      {"a side of points in a line", brush(1, 6, "( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) test/a 0 0 0 1 1\n"), "in a line"},
+      {"flat", BoxBrush(0, 64, 0, 64, 0, 0, "test/a"), "without volume"},
+  };
+  for (const Case& c : cases) {
+    warnings_.clear();
+    const CompiledMap m = Build(World(c.brush + BoxBrush(200, 264, 0, 64, 0, 64, "test/a")));
+    EXPECT_EQ(m.faces.size(), 6u) << c.name;  // only the sound cube
+    bool warned = false;
+    for (const std::string& w : warnings_) warned = warned || w.find(c.words) != std::string::npos;
+    EXPECT_TRUE(warned) << c.name;
+    EXPECT_LT(m.models[0].maxs[0], 300.0f) << c.name;
+  }
+}
+
 TEST_F(MapCompiler, CaulkAndInvisibleMarkersAreNotDrawn) {
   const std::array<std::string, 6> sides = {"test/a", "common/caulk", "common/nodraw", "castle/blockwall", "COMMON/Caulk", "common/trigger"};
   const CompiledMap m = Build(World(BoxBrush(0, 64, 0, 64, 0, 64, sides)));
@@ -187,6 +222,12 @@ TEST_F(MapCompiler, TextureCoordinatesFollowTheSideProjectionAndImageSize) {
   Build(World(BoxBrush(0, 64, 0, 64, 0, 64, "test/missing")));
   ASSERT_EQ(warnings_.size(), 1u);
   EXPECT_NE(warnings_[0].find("test/missing"), std::string::npos);
+  // A name that climbs out of the texture folder is not looked up there.
+  ASSERT_TRUE(rt::SavePixmapPNG(rt::Pixmap(8, 8), "data/secret.png"));
+  rt::ClearPathCache();
+  Build(World(BoxBrush(0, 64, 0, 64, 0, 64, "../secret")));
+  ASSERT_EQ(warnings_.size(), 2u);
+  EXPECT_NE(warnings_[1].find("../secret"), std::string::npos);
 }
 
 TEST_F(MapCompiler, LightFallsOffWithDistanceAndPillarsCastShadows) {
