@@ -1,5 +1,5 @@
 // Compiled maps read by the game's own loader (null renderer): the winding of a compiled room
-// as the engine sees it after the loader's axis swap, and the shipped castle1 of the data tree.
+// as the engine sees it after the loader's axis swap, and the shipped levels of the data tree.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -115,47 +115,54 @@ TEST_F(MapCompilerLoader, TheEngineSeesARoomsFacesFromInside) {
   EXPECT_EQ(triangles, 12);
 }
 
-TEST_F(MapCompilerLoader, ShippedCastle1LoadsWithItsTexturesLightmapsAndEntities) {
+TEST_F(MapCompilerLoader, ShippedLevelsLoadWithTheirTexturesLightmapsAndEntities) {
   const std::string root = VR_DATA_DIR;
   if (!fs::exists(root + "/maps/castle1.bsp")) GTEST_SKIP() << "the data tree is not built";
   fs::create_directory_symlink(root, "data");
   rt::ClearPathCache();
-  const auto map = LoadLevel("castle1");
+  for (const std::string name : {"castle1", "dungeon1", "cave1"}) {
+    SCOPED_TRACE(name);
+    game::OpenLogFile();
+    const auto map = LoadLevel(name);
 
-  for (const std::string& line : LogLines()) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
-  ASSERT_FALSE(map->TEXTURELIST.empty());
-  for (const auto& t : map->TEXTURELIST) EXPECT_NE(t->diffusefile, game::TBSP::NODIFFUSETEXTURE) << t->Name;
-  int pages = 0;
-  while (fs::exists(root + "/maps/castle1/lm_" + std::string(4 - std::to_string(pages).size(), '0') + std::to_string(pages) + ".tga"))
-    ++pages;
-  EXPECT_GT(pages, 0);
-  EXPECT_EQ(map->LIGHTMAPCOUNT, pages);
-  ASSERT_FALSE(map->MESH.empty());
-  EXPECT_GT(Triangles(map->MESH[0]), 1000);
+    for (const std::string& line : LogLines()) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+    ASSERT_FALSE(map->TEXTURELIST.empty());
+    for (const auto& t : map->TEXTURELIST) EXPECT_NE(t->diffusefile, game::TBSP::NODIFFUSETEXTURE) << t->Name;
+    int pages = 0;
+    auto page = [&](int i) {
+      const std::string n = std::to_string(i);
+      return root + "/maps/" + name + "/lm_" + std::string(n.size() < 4 ? 4 - n.size() : 0, '0') + n + ".tga";
+    };
+    while (fs::exists(page(pages))) ++pages;
+    EXPECT_GT(pages, 0);
+    EXPECT_EQ(map->LIGHTMAPCOUNT, pages);
+    ASSERT_FALSE(map->MESH.empty());
+    EXPECT_GT(Triangles(map->MESH[0]), 1000);
 
-  // Every entity of the exported file that is neither a light nor a placed model stands in
-  // the cell grid under its origin (the later one of a cell wins).
-  const auto text = rt::ReadFileBytes(root + "/maps/castle1.map");
-  ASSERT_TRUE(text);
-  MapError error;
-  const auto source = ReadMapSource(std::string(text->begin(), text->end()), error);
-  ASSERT_TRUE(source) << error.Text();
-  std::map<std::pair<int, int>, std::string> expected;
-  int stairs = 0;
-  for (const Entity& e : source->entities) {
-    const std::string cls = e.Value("classname");
-    if (cls == "light" || cls == "misc_gamemodel" || cls == "func_group") continue;
-    double x = 0, y = 0;
-    std::istringstream(e.Value("origin")) >> x >> y;
-    // Map y is the engine's z; the cell is the integer part of |coordinate| / 128.
-    expected[{static_cast<int>(std::fabs(std::floor(x)) / 128), static_cast<int>(std::fabs(std::floor(y)) / 128)}] = cls;
-    stairs += cls == "info_stair";
-  }
-  EXPECT_GT(stairs, 0);
-  for (const auto& [cell, cls] : expected) {
-    const game::TBSPentities* e = map->MAPINFO[static_cast<size_t>(cell.first)][static_cast<size_t>(cell.second)];
-    ASSERT_NE(e, nullptr) << cell.first << "x" << cell.second;
-    EXPECT_EQ(e->ClassName, cls) << cell.first << "x" << cell.second;
+    // Every entity of the exported file that is neither a light nor a placed model stands in
+    // the cell grid under its origin (the later one of a cell wins).
+    const auto text = rt::ReadFileBytes(root + "/maps/" + name + ".map");
+    ASSERT_TRUE(text);
+    MapError error;
+    const auto source = ReadMapSource(std::string(text->begin(), text->end()), error);
+    ASSERT_TRUE(source) << error.Text();
+    std::map<std::pair<int, int>, std::string> expected;
+    int stairs = 0;
+    for (const Entity& e : source->entities) {
+      const std::string cls = e.Value("classname");
+      if (cls == "light" || cls == "misc_gamemodel" || cls == "func_group") continue;
+      double x = 0, y = 0;
+      std::istringstream(e.Value("origin")) >> x >> y;
+      // Map y is the engine's z; the cell is the integer part of |coordinate| / 128.
+      expected[{static_cast<int>(std::fabs(std::floor(x)) / 128), static_cast<int>(std::fabs(std::floor(y)) / 128)}] = cls;
+      stairs += cls == "info_stair";
+    }
+    EXPECT_GT(stairs, 0);
+    for (const auto& [cell, cls] : expected) {
+      const game::TBSPentities* e = map->MAPINFO[static_cast<size_t>(cell.first)][static_cast<size_t>(cell.second)];
+      ASSERT_NE(e, nullptr) << cell.first << "x" << cell.second;
+      EXPECT_EQ(e->ClassName, cls) << cell.first << "x" << cell.second;
+    }
   }
 }
 
