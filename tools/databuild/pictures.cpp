@@ -448,17 +448,23 @@ Surface Bricks(int size, const Colour& a, const Colour& b, uint32_t seed) {
   return s;
 }
 
-// Flagstones: a grid of irregular slabs.
+// Flagstones: a grid of slabs with low bevelled edges. Floors are mostly seen at a grazing
+// angle, where the map shader's relief exaggerates every slope, so the height field stays
+// gentle (fine noise in it would light as grit).
 Surface Flags(int size, const Colour& a, const Colour& b, uint32_t seed) {
   Surface s{rt::Pixmap(size, size), Field(size, size)};
   const int cell = size / 4;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const int mx = x % cell, my = y % cell;
-      const bool gap = mx < 2 || my < 2;
+      const int joint = std::min({mx, cell - 1 - mx, my, cell - 1 - my});
+      const bool gap = joint < 1;
       const float n = TileNoise(static_cast<float>(x) * 32 / size, static_cast<float>(y) * 32 / size, 32, seed, 4);
-      s.diffuse.WritePixel(x, y, Pack(gap ? Colour{0.12f, 0.11f, 0.1f, 1} : Mix(a, b, n)));
-      s.height.at(x, y) = gap ? 0.0f : 0.5f + 0.5f * n;
+      const float swell = TileNoise(static_cast<float>(x) * 8 / size, static_cast<float>(y) * 8 / size, 8, seed + 1u, 2);
+      const float slab = static_cast<float>(((x / cell) * 3 + (y / cell) * 5) % 4) * 0.06f;
+      s.diffuse.WritePixel(x, y, Pack(gap ? Colour{0.12f, 0.11f, 0.1f, 1} : Mix(a, b, 1.2f * n - 0.1f + slab)));
+      s.height.at(x, y) =
+          gap ? 0.0f : std::min(1.0f, static_cast<float>(joint) / 8.0f) * (0.12f + 0.04f * swell) + 0.01f * n;
     }
   return s;
 }
