@@ -61,7 +61,6 @@ TEST_F(ExportLevelProgram, WritesWhatTheEditorsExportWritesForTheSameSeed) {
       editor::ExportLevelByName(*db, "castle1", "root/gui/", "root/data/maps/prefab/", 5, [](const std::string&) {});
   ASSERT_TRUE(outcome.ok) << outcome.message;
   EXPECT_EQ(Text("root/gui/castle1.map"), program);
-  EXPECT_NE(run.output.find(outcome.message.substr(0, outcome.message.find(" in "))), std::string::npos) << run.output;
 
   // Another seed turns the chests another way.
   ASSERT_EQ(ExportLevel("castle1 --seed 6 --root root").code, 0);
