@@ -483,14 +483,16 @@ Surface Planks(int size, const Colour& a, const Colour& b, uint32_t seed) {
   return s;
 }
 
-// Rough rock.
-Surface Rock(int size, const Colour& a, const Colour& b, uint32_t seed) {
+// Rough rock: blotched colour; `relief` scales the height field (floors, seen at a grazing
+// angle, need a low and smooth one).
+Surface Rock(int size, const Colour& a, const Colour& b, uint32_t seed, float relief = 1.0f) {
   Surface s{rt::Pixmap(size, size), Field(size, size)};
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      const float n = TileNoise(static_cast<float>(x) * 8 / size, static_cast<float>(y) * 8 / size, 8, seed, 6);
+      const float fx = static_cast<float>(x) * 8 / size, fy = static_cast<float>(y) * 8 / size;
+      const float n = TileNoise(fx, fy, 8, seed, 6);
       s.diffuse.WritePixel(x, y, Pack(Mix(a, b, n)));
-      s.height.at(x, y) = n;
+      s.height.at(x, y) = relief < 1.0f ? relief * TileNoise(fx, fy, 8, seed, 3) : n;
     }
   return s;
 }
@@ -557,7 +559,7 @@ int BuildPictures(const fs::path& dataRoot) {
   AddSurface(outputs, "dungeon/ceiling", [] { return Rock(256, Colour{0.15f, 0.15f, 0.17f, 1}, Colour{0.30f, 0.30f, 0.33f, 1}, 43u); });
   AddSurface(outputs, "dungeon/top", [] { return Rock(256, Colour{0.2f, 0.2f, 0.22f, 1}, Colour{0.35f, 0.35f, 0.38f, 1}, 44u); });
   AddSurface(outputs, "cave/wall", [] { return Rock(256, Colour{0.25f, 0.20f, 0.15f, 1}, Colour{0.50f, 0.42f, 0.32f, 1}, 51u); });
-  AddSurface(outputs, "cave/floor", [] { return Rock(256, Colour{0.20f, 0.17f, 0.13f, 1}, Colour{0.42f, 0.36f, 0.28f, 1}, 52u); });
+  AddSurface(outputs, "cave/floor", [] { return Rock(256, Colour{0.20f, 0.17f, 0.13f, 1}, Colour{0.42f, 0.36f, 0.28f, 1}, 52u, 0.25f); });
   AddSurface(outputs, "cave/ceiling", [] { return Rock(256, Colour{0.18f, 0.15f, 0.12f, 1}, Colour{0.36f, 0.30f, 0.24f, 1}, 53u); });
   AddSurface(outputs, "cave/top", [] { return Rock(256, Colour{0.22f, 0.19f, 0.15f, 1}, Colour{0.40f, 0.34f, 0.27f, 1}, 54u); });
 
