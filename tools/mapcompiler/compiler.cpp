@@ -71,7 +71,6 @@ struct ModelInput {
 };
 
 struct PendingFace {
-  int model = 0;
   OutFace face;
   std::vector<OutVertex> vertices;
   std::vector<int32_t> triangles;
@@ -103,8 +102,8 @@ class Compiler {
       model.firstFace = static_cast<int32_t>(pending_.size());
       model.firstBrush = static_cast<int32_t>(out_.brushes.size());
       Bounds box;
-      for (size_t a = 0; a < brushes.size(); ++a) EmitBrushFaces(brushes, a, static_cast<int>(m));
-      for (const Patch* p : models_[m].patches) EmitPatch(*p, static_cast<int>(m));
+      for (size_t a = 0; a < brushes.size(); ++a) EmitBrushFaces(brushes, a);
+      for (const Patch* p : models_[m].patches) EmitPatch(*p);
       if (m == 0) DropVoidFaces(brushes);
       for (const BuiltBrush& b : brushes) {
         box.Add(b.bounds.mins);
@@ -257,7 +256,7 @@ class Compiler {
     return outside;
   }
 
-  void EmitBrushFaces(const std::vector<BuiltBrush>& brushes, size_t a, int model) {
+  void EmitBrushFaces(const std::vector<BuiltBrush>& brushes, size_t a) {
     const BuiltBrush& A = brushes[a];
     for (size_t i = 0; i < A.planes.size(); ++i) {
       const BrushSide& side = *A.sides[i];
@@ -269,7 +268,7 @@ class Compiler {
         if (b == a || !brushes[b].opaque || !brushes[b].bounds.Touches(faceBox, kPlaneEpsilon)) continue;
         parts = ClipAway(parts, brushes[b], A.planes[i], b < a);
       }
-      for (const Polygon& p : parts) EmitPolygon(p, A.planes[i], side, model);
+      for (const Polygon& p : parts) EmitPolygon(p, A.planes[i], side);
     }
   }
 
@@ -304,10 +303,9 @@ class Compiler {
     return size;
   }
 
-  void EmitPolygon(const Polygon& poly, const Plane& plane, const BrushSide& side, int model) {
+  void EmitPolygon(const Polygon& poly, const Plane& plane, const BrushSide& side) {
     if (poly.size() < 3) return;
     PendingFace f;
-    f.model = model;
     f.face.shader = ShaderIndex(side.texture);
     f.face.type = 1;
     for (int k = 0; k < 3; ++k) f.face.normal[k] = static_cast<float>(Axis(plane.n, k));
@@ -375,7 +373,7 @@ class Compiler {
     pending_.push_back(std::move(f));
   }
 
-  void EmitPatch(const Patch& patch, int model) {
+  void EmitPatch(const Patch& patch) {
     if (IsInvisibleTexture(patch.texture)) return;
     PatchGrid grid;
     int level = std::max(1, opt_.patchLevel);
@@ -389,8 +387,7 @@ class Compiler {
     // Both sides are drawn, each with its own lightmap: patches have no inside.
     for (int sideSign : {1, -1}) {
       PendingFace f;
-      f.model = model;
-      f.face.shader = ShaderIndex(patch.texture);
+        f.face.shader = ShaderIndex(patch.texture);
       f.face.type = 3;
       LuxelBlock& b = f.block;
       b.width = grid.width;

@@ -1,9 +1,10 @@
 // The map compiler: from a read map source to the compiled map in memory. Worldspawn (with its
 // func_group entities) becomes model 0 and every other entity with brushes a model of its own
-// ("model" "*n"); each brush side becomes a convex polygon, faces hidden inside or against
-// other solid brushes of the same model and faces of the invisible marker textures are
-// dropped; texture coordinates come from the side's projection and the image size under the
-// texture folder; every drawn face gets a lightmap lit by the "light" entities.
+// ("model" "*n"); each brush side becomes a convex polygon; faces hidden inside or against
+// other solid brushes of the same model, faces of the invisible marker textures and world
+// faces that look only into the void outside the level are dropped; texture coordinates come
+// from the side's projection and the image size under the texture folder; every drawn face
+// gets a lightmap lit by the "light" entities.
 #pragma once
 
 #include <functional>

@@ -98,7 +98,9 @@ bool Occluders::Blocked(Vec3 from, Vec3 to) const {
       if (stamp[static_cast<size_t>(b)] == ray) continue;
       stamp[static_cast<size_t>(b)] = ray;
       const auto& planes = brushes_[static_cast<size_t>(b)];
-      if (PointInBrush(planes, from, 0.05)) continue;
+      // A sample or a light sunk into a brush (an edge luxel, a light in a ceiling prefab) is
+      // not shadowed by that brush.
+      if (PointInBrush(planes, from, 0.05) || PointInBrush(planes, to, 0.05)) continue;
       if (SegmentHitsBrush(planes, from, to)) return true;
     }
     int axis = 0;

@@ -21,7 +21,7 @@ struct PointLight {
 class Occluders {
  public:
   void Build(std::vector<std::vector<Plane>> brushes, const std::vector<Bounds>& bounds);
-  // True when a brush that does not hold `from` blocks the segment from `from` to `to`.
+  // True when a brush that holds neither end blocks the segment from `from` to `to`.
   bool Blocked(Vec3 from, Vec3 to) const;
 
  private:

@@ -249,6 +249,9 @@ TEST_F(MapCompiler, LightFallsOffWithDistanceAndPillarsCastShadows) {
   EXPECT_GT(far, ambient);
   EXPECT_GT(west, ambient + 20);
   EXPECT_EQ(shadow, ambient);
+  // A light sunk into a ceiling slab still lights the floor below it.
+  const CompiledMap sunk = Build(World(floor + BoxBrush(0, 512, 0, 512, 120, 136, "test/a")) + Light("256 256 128", "300"));
+  EXPECT_GT(LuxelAt(sunk, 0, 0, 1, 256, 256, 0), ambient + 100);
   // Beyond the radius only the ambient floor is left.
   EXPECT_EQ(LuxelAt(m, 0, 0, 1, 500, 500, 0), ambient);
 }
