@@ -37,6 +37,13 @@ TEST_F(FrameCounterTest, IntervalsCountFramesAndAverageFromThirty) {
   EXPECT_EQ(fps.FPS, 121);
   EXPECT_EQ(fps.Ticks, 1);
   EXPECT_EQ(fps.averagefps, (30 + 121) / 1);
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer's allocator keeps none of the statistics mallinfo2 reports (it gives
+  // 0): the interval still takes the allocator's figure.
+  EXPECT_EQ(fps.memory, MemoryInUse());
+#else
+  EXPECT_GT(fps.memory, 0);  // the interval took the allocator's figure
+#endif
   for (int i = 0; i < 60; ++i) {
     now += 16;
     fps.Update();
