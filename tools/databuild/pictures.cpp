@@ -213,18 +213,20 @@ rt::Pixmap CompassInlay(Fonts& fonts) {
   }
   for (int i = 0; i < 4; ++i) {
     const float a = i * kPi / 2.0f;
-    const float tx = 128 + std::sin(a) * 88, ty = 128 - std::cos(a) * 88;
-    const float lx = 128 + std::sin(a + kPi / 2) * 14, ly = 128 - std::cos(a + kPi / 2) * 14;
-    const float rx = 128 + std::sin(a - kPi / 2) * 14, ry = 128 - std::cos(a - kPi / 2) * 14;
+    // The needle ends short of the letters.
+    const float tx = 128 + std::sin(a) * 60, ty = 128 - std::cos(a) * 60;
+    const float lx = 128 + std::sin(a + kPi / 2) * 11, ly = 128 - std::cos(a + kPi / 2) * 11;
+    const float rx = 128 + std::sin(a - kPi / 2) * 11, ry = 128 - std::cos(a - kPi / 2) * 11;
     FillTriangle(p, tx, ty, lx, ly, 128, 128, i == 0 ? Colour{0.7f, 0.1f, 0.1f, 1.0f} : kDarkGold);
     FillTriangle(p, tx, ty, 128, 128, rx, ry, i == 0 ? Colour{0.45f, 0.05f, 0.05f, 1.0f} : Colour{0.3f, 0.2f, 0.08f, 1.0f});
   }
-  rt::ImageFont& font = fonts.Get("Cinzel/CinzelMedium.otf", 22);
+  rt::ImageFont& font = fonts.Get("Cinzel/CinzelMedium.otf", 30);
   const char* letters[] = {"N", "E", "S", "W"};
   for (int i = 0; i < 4; ++i) {
     const float a = i * kPi / 2.0f;
-    DrawTextCentred(p, font, letters[i], static_cast<int>(128 + std::sin(a) * 70),
-                    static_cast<int>(128 - std::cos(a) * 70) - font.Height() / 2, Colour{0.2f, 0.12f, 0.05f, 1.0f});
+    DrawTextCentred(p, font, letters[i], static_cast<int>(128 + std::sin(a) * 80),
+                    static_cast<int>(128 - std::cos(a) * 80) - font.Height() / 2,
+                    i == 0 ? Colour{0.55f, 0.05f, 0.05f, 1.0f} : Colour{0.2f, 0.12f, 0.05f, 1.0f});
   }
   FillCircle(p, 128, 128, 6, kGold);
   return p;
