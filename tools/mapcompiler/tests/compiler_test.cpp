@@ -166,6 +166,20 @@ TEST_F(MapCompiler, ModelAndFaceTablesAgreeAndTheFileReadsBack) {
       const int32_t o = m.offsets[static_cast<size_t>(f.firstOffset + i)];
       ASSERT_TRUE(o >= 0 && o < f.vertexCount);
     }
+    // Each vertex's lightmap coordinates hit the centre of the luxel lit at its position,
+    // inside the face's block.
+    for (int32_t i = 0; i < f.vertexCount; ++i) {
+      const OutVertex& v = m.vertices[static_cast<size_t>(f.firstVertex + i)];
+      for (int axis = 0; axis < 2; ++axis) {
+        float along = 0;
+        for (int k = 0; k < 3; ++k)
+          if (f.lmVecs[axis][k] != 0) along = (v.pos[k] - f.lmOrigin[k]) / f.lmVecs[axis][k];
+        const float texel = v.lm[axis] * kLightmapSize;
+        EXPECT_NEAR(texel, static_cast<float>(f.lmCorner[axis]) + along + 0.5f, 1e-3f);
+        EXPECT_GE(texel, static_cast<float>(f.lmCorner[axis]));
+        EXPECT_LE(texel, static_cast<float>(f.lmCorner[axis] + f.lmSize[axis]));
+      }
+    }
   }
   EXPECT_EQ(m.entities,
             "{\n\"classname\" \"worldspawn\"\n}\n"

@@ -158,6 +158,13 @@ TEST_F(MapCompilerLoader, ShippedLevelsLoadWithTheirTexturesLightmapsAndEntities
       stairs += cls == "info_stair";
     }
     EXPECT_GT(stairs, 0);
+    int lights = 0, models = 0;
+    for (const Entity& e : source->entities) {
+      lights += e.Value("classname") == "light";
+      models += e.Value("classname") == "misc_gamemodel";
+    }
+    EXPECT_EQ(map->LIGHTS, lights);
+    EXPECT_EQ(map->GAMEMODELS, models);
     for (const auto& [cell, cls] : expected) {
       const game::TBSPentities* e = map->MAPINFO[static_cast<size_t>(cell.first)][static_cast<size_t>(cell.second)];
       ASSERT_NE(e, nullptr) << cell.first << "x" << cell.second;
