@@ -2,6 +2,7 @@
 // as the engine sees it after the loader's axis swap, and the shipped levels of the data tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -120,7 +121,11 @@ TEST_F(MapCompilerLoader, ShippedLevelsLoadWithTheirTexturesLightmapsAndEntities
   if (!fs::exists(root + "/maps/castle1.bsp")) GTEST_SKIP() << "the data tree is not built";
   fs::create_directory_symlink(root, "data");
   rt::ClearPathCache();
-  for (const std::string name : {"castle1", "dungeon1", "cave1"}) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(root + "/maps"))
+    if (entry.path().extension() == ".map") names.push_back(entry.path().stem().string());
+  ASSERT_NE(std::find(names.begin(), names.end(), "castle1"), names.end());
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     game::OpenLogFile();
     const auto map = LoadLevel(name);
