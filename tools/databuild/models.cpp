@@ -45,12 +45,11 @@ class SurfaceBuilder {
       std::swap(uvB, uvC);
       n = n * -1.0f;
     }
-    n = Normalise(n);
-    if (deferred_) {
-      pending_.push_back({a, b, c, n, uvA, uvB, uvC});
-      return;
-    }
-    Add(a, b, c, n, uvA, uvB, uvC);
+    const Pending t{a, b, c, Normalise(n), uvA, uvB, uvC};
+    if (deferred_)
+      pending_.push_back(t);
+    else
+      Add(t);
   }
 
   // Holds the triangles back until DrawnFrom: for a model drawn without depth testing.
@@ -64,7 +63,7 @@ class SurfaceBuilder {
     };
     std::stable_sort(pending_.begin(), pending_.end(),
                      [&](const Pending& l, const Pending& r) { return distance(l) > distance(r); });
-    for (const Pending& t : pending_) Add(t.a, t.b, t.c, t.n, t.uvA, t.uvB, t.uvC);
+    for (const Pending& t : pending_) Add(t);
     pending_.clear();
   }
 
@@ -136,8 +135,8 @@ class SurfaceBuilder {
     Vec a, b, c, n, uvA, uvB, uvC;
   };
 
-  void Add(Vec a, Vec b, Vec c, Vec n, Vec uvA, Vec uvB, Vec uvC) {
-    const int i0 = Vertex(a, n, uvA), i1 = Vertex(b, n, uvB), i2 = Vertex(c, n, uvC);
+  void Add(const Pending& t) {
+    const int i0 = Vertex(t.a, t.n, t.uvA), i1 = Vertex(t.b, t.n, t.uvB), i2 = Vertex(t.c, t.n, t.uvC);
     engine::AddTriangle(surface_, i0, i1, i2);
   }
 
@@ -183,12 +182,18 @@ void Digit(SurfaceBuilder& skin, float from, float to, float reach, float depth,
     const float t = static_cast<float>(i) / kJoints;
     // The root lies lower and farther back, towards the palm.
     points.push_back(Rim(from + (to - from) * t, reach + 0.12f * (1.0f - t), depth + 0.12f * (1.0f - t) * (1.0f - t)));
-    radii.push_back(thickness * (1.15f - 0.35f * t * t));
+    // Knuckles at the three joints part the fingers in the light.
+    const float knuckle = (i == 2 || i == 4 || i == 6) ? 1.12f : 1.0f;
+    radii.push_back(thickness * (1.15f - 0.35f * t * t) * knuckle);
   }
-  // A rounded tip.
-  const Vec last = points.back(), before = points[points.size() - 2];
-  points.push_back(last + Normalise(last - before) * (thickness * 0.55f));
-  radii.push_back(thickness * 0.45f);
+  // A rounded tip: rings on a half sphere beyond the last joint.
+  const Vec last = points.back(), along = Normalise(last - points[points.size() - 2]);
+  const float r = radii.back();
+  for (const float degrees : {30.0f, 55.0f, 75.0f, 88.0f}) {
+    const float a = degrees * kPi / 180.0f;
+    points.push_back(last + along * (r * std::sin(a)));
+    radii.push_back(r * std::cos(a));
+  }
   skin.Sweep(points, radii, radii, Vec{0, 0, 1}, 10);
 }
 
@@ -203,10 +208,10 @@ engine::Entity Hand() {
              {0.3f, 0.33f, 0.28f}, {0.08f, 0.09f, 0.07f}, Vec{0, 0, 1}, 12);
   // Thumb on the right, the fingers on the left: index (in front) to little finger.
   Digit(skin, -75.0f, 22.0f, 1.2f, -0.02f, 0.058f);
-  Digit(skin, 262.0f, 152.0f, 1.14f, -0.05f, 0.05f);
-  Digit(skin, 258.0f, 166.0f, 1.36f, 0.0f, 0.052f);
-  Digit(skin, 254.0f, 180.0f, 1.56f, 0.05f, 0.049f);
-  Digit(skin, 250.0f, 196.0f, 1.74f, 0.1f, 0.044f);
+  Digit(skin, 262.0f, 142.0f, 1.12f, -0.05f, 0.047f);
+  Digit(skin, 258.0f, 164.0f, 1.36f, 0.0f, 0.05f);
+  Digit(skin, 254.0f, 186.0f, 1.58f, 0.05f, 0.047f);
+  Digit(skin, 250.0f, 208.0f, 1.78f, 0.1f, 0.042f);
   skin.DrawnFrom(kHandEye);
   engine::RotateMesh(mesh, -kHandPitch, 0, 0);
   engine::ScaleMesh(mesh, 1.0f / kHandScale, 1.0f / kHandScale, 1.0f / kHandScale);
