@@ -45,20 +45,11 @@ TEST(MapCompilerGL, ALitFloorShowsItsLightmapFromAbove) {
   game::LogEcho = 0;
   game::OpenLogFile();
 
-  fs::create_directories("data/maps");
-  fs::create_directories("data/textures/test");
-  fs::copy(VR_SOURCE_DIR "/data/shader", "data/shader", fs::copy_options::recursive);
-  ASSERT_TRUE(rt::SavePixmapPNG(rt::Pixmap(2, 2, 0xFF808080u), "data/textures/nodiffuse.png"));
-  ASSERT_TRUE(rt::SavePixmapPNG(rt::Pixmap(2, 2, 0xFF8080FFu), "data/textures/nonormals.png"));
-  ASSERT_TRUE(rt::SavePixmapPNG(rt::Pixmap(8, 8, 0xFFFFFFFFu), "data/textures/test/a.png"));
-  rt::ClearPathCache();
+  ASSERT_TRUE(testing::MakeLoaderDataTree(0xFFFFFFFFu));
   const std::string text =
       testing::EntityText({{"classname", "worldspawn"}}, testing::BoxBrush(0, 512, 0, 512, -16, 0, "test/a")) +
       testing::EntityText({{"classname", "light"}, {"origin", "256 256 64"}, {"_color", "1 1 1"}, {"light", "200"}});
-  MapError error;
-  const auto source = ReadMapSource(text, error);
-  ASSERT_TRUE(source) << error.Text();
-  ASSERT_EQ(WriteCompiledMap(CompileMap(*source, CompileOptions{}), "data/maps/lit.bsp", "data/maps/lit"), "");
+  ASSERT_EQ(testing::CompileInto(text, "lit"), "");
 
   game::BaseColour[0] = game::BaseColour[1] = game::BaseColour[2] = 0;
   game::TorchIntensity = 0;

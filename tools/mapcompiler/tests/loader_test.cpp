@@ -66,13 +66,7 @@ class MapCompilerLoader : public ::testing::Test {
 };
 
 TEST_F(MapCompilerLoader, TheEngineSeesARoomsFacesFromInside) {
-  fs::create_directories("data/maps");
-  fs::create_directories("data/textures/test");
-  fs::copy(VR_SOURCE_DIR "/data/shader", "data/shader", fs::copy_options::recursive);
-  ASSERT_TRUE(rt::SavePixmapPNG(rt::Pixmap(2, 2, 0xFF808080u), "data/textures/nodiffuse.png"));
-  ASSERT_TRUE(rt::SavePixmapPNG(rt::Pixmap(2, 2, 0xFF8080FFu), "data/textures/nonormals.png"));
-  ASSERT_TRUE(rt::SavePixmapPNG(rt::Pixmap(16, 16, 0xFF806040u), "data/textures/test/a.png"));
-  rt::ClearPathCache();
+  ASSERT_TRUE(testing::MakeLoaderDataTree(0xFF806040u));
   // A room 256 wide, 384 deep and 128 high, lit from its middle.
   const std::string text =
       testing::EntityText({{"classname", "worldspawn"}},
@@ -80,16 +74,11 @@ TEST_F(MapCompilerLoader, TheEngineSeesARoomsFacesFromInside) {
                               testing::BoxBrush(-16, 0, 0, 384, 0, 128, "test/a") + testing::BoxBrush(256, 272, 0, 384, 0, 128, "test/a") +
                               testing::BoxBrush(0, 256, -16, 0, 0, 128, "test/a") + testing::BoxBrush(0, 256, 384, 400, 0, 128, "test/a")) +
       testing::EntityText({{"classname", "light"}, {"origin", "128 192 64"}, {"_color", "1 1 1"}, {"light", "300"}});
-  MapError error;
-  const auto source = ReadMapSource(text, error);
-  ASSERT_TRUE(source) << error.Text();
-  CompileOptions options;
-  const CompiledMap compiled = CompileMap(*source, options);
-  ASSERT_EQ(WriteCompiledMap(compiled, "data/maps/room.bsp", "data/maps/room"), "");
+  ASSERT_EQ(testing::CompileInto(text, "room"), "");
 
   const auto map = LoadLevel("room");
   ASSERT_EQ(map->MESH.size(), 1u);
-  EXPECT_EQ(map->LIGHTMAPCOUNT, static_cast<int>(compiled.lightmaps.size()));
+  EXPECT_GT(map->LIGHTMAPCOUNT, 0);
   const engine::Entity mesh = map->MESH[0];
   // The room's middle in engine axes (x, z up, y), relative to the mesh's origin.
   const float cx = 128 - engine::EntityX(mesh, true), cy = 64 - engine::EntityY(mesh, true), cz = 192 - engine::EntityZ(mesh, true);

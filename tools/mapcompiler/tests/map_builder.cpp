@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+
+#include "runtime/core/paths.h"
+#include "runtime/core/pixmap.h"
+#include "tools/mapcompiler/compiler.h"
 
 namespace mapc::testing {
 
@@ -32,6 +37,26 @@ std::string EntityText(const std::vector<std::pair<std::string, std::string>>& k
   std::string s = "{\n";
   for (const auto& [k, v] : keys) s += "\"" + k + "\" \"" + v + "\"\n";
   return s + body + "}\n";
+}
+
+bool MakeLoaderDataTree(uint32_t testColour) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories("data/maps", ec);
+  fs::create_directories("data/textures/test", ec);
+  fs::copy(VR_SOURCE_DIR "/data/shader", "data/shader", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  const bool ok = !ec && rt::SavePixmapPNG(rt::Pixmap(2, 2, 0xFF808080u), "data/textures/nodiffuse.png") &&
+                  rt::SavePixmapPNG(rt::Pixmap(2, 2, 0xFF8080FFu), "data/textures/nonormals.png") &&
+                  rt::SavePixmapPNG(rt::Pixmap(8, 8, testColour), "data/textures/test/a.png");
+  rt::ClearPathCache();
+  return ok;
+}
+
+std::string CompileInto(const std::string& text, const std::string& name) {
+  MapError error;
+  const auto source = ReadMapSource(text, error);
+  if (!source) return error.Text();
+  return WriteCompiledMap(CompileMap(*source, CompileOptions{}), "data/maps/" + name + ".bsp", "data/maps/" + name);
 }
 
 std::vector<const OutFace*> FacesWithNormal(const CompiledMap& map, float nx, float ny, float nz) {

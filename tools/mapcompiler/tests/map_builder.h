@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,12 @@ namespace mapc::testing {
 std::string BoxBrush(int x0, int x1, int y0, int y1, int z0, int z1, const std::array<std::string, 6>& textures);
 std::string BoxBrush(int x0, int x1, int y0, int y1, int z0, int z1, const std::string& texture);
 std::string EntityText(const std::vector<std::pair<std::string, std::string>>& keys, const std::string& body = "");
+
+// A data tree for the game's loader in the working folder: the shipped map shaders, the
+// fallback images and "test/a" of one colour (0xAARRGGBB). False when a file cannot be made.
+bool MakeLoaderDataTree(uint32_t testColour);
+// Compiles map text into data/maps/NAME.bsp and its lightmaps; the error text or "".
+std::string CompileInto(const std::string& text, const std::string& name);
 
 // The faces of the compiled map whose normal is n (within 1e-4).
 std::vector<const OutFace*> FacesWithNormal(const CompiledMap& map, float nx, float ny, float nz);
