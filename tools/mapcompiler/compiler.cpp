@@ -331,7 +331,7 @@ class Compiler {
       vmin = std::floor(lo[1] + 1e-6);
       w = static_cast<int>(std::ceil(hi[0] - 1e-6) - umin) + 1;
       h = static_cast<int>(std::ceil(hi[1] - 1e-6) - vmin) + 1;
-      if (w <= kLightmapSize && h <= kLightmapSize) break;
+      if (w <= kMaxBlockSize && h <= kMaxBlockSize) break;
       step *= 2;
     }
     for (const Vec3& p : poly) {
@@ -377,9 +377,9 @@ class Compiler {
     if (IsInvisibleTexture(patch.texture)) return;
     PatchGrid grid;
     int level = std::max(1, opt_.patchLevel);
-    while (level > 1 && ((patch.columns - 1) / 2 * level + 1 > kLightmapSize || (patch.rows - 1) / 2 * level + 1 > kLightmapSize))
+    while (level > 1 && ((patch.columns - 1) / 2 * level + 1 > kMaxBlockSize || (patch.rows - 1) / 2 * level + 1 > kMaxBlockSize))
       --level;
-    if (!TessellatePatch(patch, level, grid) || grid.width > kLightmapSize || grid.height > kLightmapSize) {
+    if (!TessellatePatch(patch, level, grid) || grid.width > kMaxBlockSize || grid.height > kMaxBlockSize) {
       Warn("line " + std::to_string(patch.line) + ": patch of " + std::to_string(patch.rows) + " x " + std::to_string(patch.columns) +
            " control points skipped");
       return;

@@ -121,20 +121,21 @@ int PackBlocks(std::vector<LuxelBlock>& blocks) {
   bool used = false;
   for (size_t i : order) {
     LuxelBlock& b = blocks[i];
-    if (x + b.width > kLightmapSize) {
+    const int w = b.width + 2 * kLuxelGutter, h = b.height + 2 * kLuxelGutter;
+    if (x + w > kLightmapSize) {
       x = 0;
       y += shelf;
       shelf = 0;
     }
-    if (y + b.height > kLightmapSize) {
+    if (y + h > kLightmapSize) {
       ++page;
       x = y = shelf = 0;
     }
     b.page = page;
-    b.x = x;
-    b.y = y;
-    x += b.width;
-    shelf = std::max(shelf, b.height);
+    b.x = x + kLuxelGutter;
+    b.y = y + kLuxelGutter;
+    x += w;
+    shelf = std::max(shelf, h);
     used = true;
   }
   return used ? page + 1 : 0;
@@ -173,6 +174,15 @@ void LightBlock(const LuxelBlock& b, const std::vector<PointLight>& lights, cons
       }
       uint8_t* out = page.data() + (static_cast<size_t>(b.y + y) * kLightmapSize + static_cast<size_t>(b.x + x)) * 3;
       for (int j = 0; j < 3; ++j) out[j] = static_cast<uint8_t>(std::lround(std::clamp(c[j], 0.0, 1.0) * 255.0));
+    }
+  // The gutter repeats the nearest luxel.
+  for (int y = -kLuxelGutter; y < b.height + kLuxelGutter; ++y)
+    for (int x = -kLuxelGutter; x < b.width + kLuxelGutter; ++x) {
+      if (x >= 0 && y >= 0 && x < b.width && y < b.height) continue;
+      const int sx = std::clamp(x, 0, b.width - 1), sy = std::clamp(y, 0, b.height - 1);
+      const uint8_t* from = page.data() + (static_cast<size_t>(b.y + sy) * kLightmapSize + static_cast<size_t>(b.x + sx)) * 3;
+      uint8_t* to = page.data() + (static_cast<size_t>(b.y + y) * kLightmapSize + static_cast<size_t>(b.x + x)) * 3;
+      std::copy(from, from + 3, to);
     }
 }
 

@@ -33,17 +33,23 @@ class Occluders {
   static constexpr double kCell = 128.0;
 };
 
+// A block's luxels are surrounded by a gutter of one luxel that repeats its edge, so that the
+// smaller mipmap levels of a page do not mix neighbouring blocks at a face's border.
+inline constexpr int kLuxelGutter = 1;
+inline constexpr int kMaxBlockSize = 128 - 2 * kLuxelGutter;
+
 struct LuxelBlock {
   int width = 0, height = 0;
   std::vector<Vec3> samples;  // row-major, width * height
   std::vector<Vec3> normals;
   Bounds bounds;
-  // Set by packing:
+  // Set by packing: the page and the corner of the luxels (inside the gutter).
   int page = 0, x = 0, y = 0;
 };
 
-// Packs the blocks (each at most 128 x 128) into pages, setting page, x and y; returns the
-// number of pages. Pages fill in order, so the numbers have no gaps.
+// Packs the blocks (each at most kMaxBlockSize a side) with their gutters into 128 x 128 pages,
+// setting page, x and y; returns the number of pages. Pages fill in order, so the numbers have
+// no gaps.
 int PackBlocks(std::vector<LuxelBlock>& blocks);
 
 // Lights every block into its place on the pages (RGB, rows top to bottom).

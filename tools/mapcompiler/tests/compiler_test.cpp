@@ -181,6 +181,21 @@ TEST_F(MapCompiler, ModelAndFaceTablesAgreeAndTheFileReadsBack) {
       }
     }
   }
+  // The blocks and their gutters of one luxel lie inside their page and apart.
+  for (size_t i = 0; i < m.faces.size(); ++i) {
+    const OutFace& a = m.faces[i];
+    EXPECT_GE(a.lmCorner[0], 1);
+    EXPECT_GE(a.lmCorner[1], 1);
+    EXPECT_LE(a.lmCorner[0] + a.lmSize[0] + 1, kLightmapSize);
+    EXPECT_LE(a.lmCorner[1] + a.lmSize[1] + 1, kLightmapSize);
+    for (size_t j = i + 1; j < m.faces.size(); ++j) {
+      const OutFace& b = m.faces[j];
+      if (a.lightmap != b.lightmap) continue;
+      const bool apart = a.lmCorner[0] + a.lmSize[0] + 1 <= b.lmCorner[0] - 1 || b.lmCorner[0] + b.lmSize[0] + 1 <= a.lmCorner[0] - 1 ||
+                         a.lmCorner[1] + a.lmSize[1] + 1 <= b.lmCorner[1] - 1 || b.lmCorner[1] + b.lmSize[1] + 1 <= a.lmCorner[1] - 1;
+      EXPECT_TRUE(apart) << i << " and " << j;
+    }
+  }
   EXPECT_EQ(m.entities,
             "{\n\"classname\" \"worldspawn\"\n}\n"
             "{\n\"classname\" \"light\"\n\"origin\" \"300 300 64\"\n\"_color\" \"1 1 1\"\n\"light\" \"200\"\n}\n"
@@ -263,6 +278,18 @@ TEST_F(MapCompiler, LightFallsOffWithDistanceAndPillarsCastShadows) {
   EXPECT_GT(far, ambient);
   EXPECT_GT(west, ambient + 20);
   EXPECT_EQ(shadow, ambient);
+  // The gutter around a block repeats its edge luxels.
+  for (const OutFace* f : FacesWithNormal(m, 0, 0, 1)) {
+    const auto& page = m.lightmaps[static_cast<size_t>(f->lightmap)];
+    auto red = [&](int x, int y) { return page[(static_cast<size_t>(y) * kLightmapSize + static_cast<size_t>(x)) * 3]; };
+    const int x0 = f->lmCorner[0], y0 = f->lmCorner[1], x1 = x0 + f->lmSize[0] - 1, y1 = y0 + f->lmSize[1] - 1;
+    for (int y = y0; y <= y1; ++y) {
+      EXPECT_EQ(red(x0 - 1, y), red(x0, y));
+      EXPECT_EQ(red(x1 + 1, y), red(x1, y));
+    }
+    EXPECT_EQ(red(x0 - 1, y0 - 1), red(x0, y0));
+    EXPECT_EQ(red(x1 + 1, y1 + 1), red(x1, y1));
+  }
   // A light sunk into a ceiling slab still lights the floor below it.
   const CompiledMap sunk = Build(World(floor + BoxBrush(0, 512, 0, 512, 120, 136, "test/a")) + Light("256 256 128", "300"));
   EXPECT_GT(LuxelAt(sunk, 0, 0, 1, 256, 256, 0), ambient + 100);
