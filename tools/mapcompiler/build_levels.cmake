@@ -1,6 +1,7 @@
 # The levels data step: exports every level of the level database (export-level) and compiles
 # each map source into the compiled map and its lightmaps (mapcompiler). A level is compiled
-# again only when its exported text or the compiler changed; the stamps live in STAMPS.
+# again only when its exported text, the compiler or the textures (whose sizes scale the
+# texture coordinates) changed; the stamps live in STAMPS.
 #   cmake -DEXPORT=... -DCOMPILER=... -DDATA=<data root> -DSTAMPS=<folder> -P build_levels.cmake
 foreach(var EXPORT COMPILER DATA STAMPS)
   if(NOT DEFINED ${var})
@@ -14,6 +15,13 @@ if(NOT rc EQUAL 0)
 endif()
 string(REPLACE "\n" ";" names "${names}")
 file(MD5 ${COMPILER} compiler_md5)
+file(GLOB_RECURSE textures ${DATA}/textures/*)
+set(texture_times "")
+foreach(texture IN LISTS textures)
+  file(TIMESTAMP ${texture} time "%s")
+  string(APPEND texture_times "${texture} ${time};")
+endforeach()
+string(MD5 textures_md5 "${texture_times}")
 foreach(name IN LISTS names)
   if(name STREQUAL "")
     continue()
@@ -24,7 +32,7 @@ foreach(name IN LISTS names)
   endif()
   set(map ${DATA}/maps/${name}.map)
   file(MD5 ${map} map_md5)
-  set(stamp "${map_md5} ${compiler_md5}")
+  set(stamp "${map_md5} ${compiler_md5} ${textures_md5}")
   set(old "")
   if(EXISTS ${STAMPS}/${name}.stamp)
     file(READ ${STAMPS}/${name}.stamp old)
