@@ -4,9 +4,10 @@
 
 #include "engine/engine.h"
 #include "game/app/globals.h"
-#include "game/app/seams.h"
 #include "game/core/flags.h"
+#include "game/hud/hud.h"
 #include "game/media/media.h"
+#include "game/ui/overlay.h"
 #include "runtime/core/clock.h"
 
 namespace game {

@@ -51,15 +51,4 @@ bool MapLoadRunning = false;
 bool StairHold = false;
 int StairHoldColumn = 0, StairHoldRow = 0;
 
-// The map shader's colours and the frame loop's copies of the display flags.
-float FogColour[3] = {0.0125f, 0.0125f, 0.0125f};
-float BaseColour[3] = {0.025f, 0.03f, 0.05f};
-float GammaValue = 0;
-int FogFlag = 0;
-int BumpFlag = 0;
-int SpecFlag = 0;
-int DebugLightsFlag = 0;
-int SsaoFlag = 0;
-int ModelModeFlag = 0;
-
 }  // namespace game

@@ -1,4 +1,5 @@
-// The game program's global state: the fixed folders and sizes, the command-line values, the
+// The game program's global state: the fixed names and sizes (the folders are in
+// game/core/globals.h), the command-line values, the
 // screen size and scale factors, the singletons (camera, player, current map, beats), the frame
 // timing, the loading-screen animation, the scanned lists, the locale lists, the mouse input
 // values and the current level's row. The start-up sets them (startup.h); the frame loop, the
@@ -11,8 +12,8 @@
 #include <vector>
 
 #include "engine/handles.h"
+#include "game/core/globals.h"
 #include "game/locale/locale.h"
-#include "game/map/seams.h"
 #include "game/map/tbsp.h"
 #include "game/objects/camera.h"
 #include "game/objects/player.h"
@@ -26,11 +27,6 @@ class GraphicsWindow;
 namespace game {
 
 inline const std::string ProgramTitle = "Vorundale 1.000";
-inline const std::string FontFolder = "data/fonts/";
-inline const std::string GfxFolder = "data/gfx/";
-inline const std::string LoaderFolder = "data/textures/loader/";
-inline const std::string SoundFolder = "data/sounds/";
-inline const std::string LocaleFolder = "data/locale/";
 inline const std::string DefaultLanguage = "EN";
 inline const std::string DatabasePath = MapFolder + "zkr.db";
 inline const std::string MainMenuName = "Main Menu";

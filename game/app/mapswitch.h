@@ -1,8 +1,9 @@
 // Map switching and the loading screen: LoadGameMap is the one road by which a level is loaded
 // (start-up, key X and the menu through StartNewMap, stair cells with a random level). It shows a
 // loading picture, frees the old map, loads the new one, reads the level's row and puts the
-// player on its start cell. DrawLoadingScreen (declared in game/map/seams.h) draws one loading
-// frame and is called again and again by the loaders. The two beat functions animate it.
+// player on its start cell. DrawLoadingScreen draws one loading frame; the start-up registers it
+// as the loaders' loading screen (game/media/loading.h), so they call it again and again. The two
+// beat functions animate it.
 #pragma once
 
 #include <string>
@@ -25,6 +26,9 @@ int ScanMapFiles(const std::string& folder);
 // Index into LoaderBackgroundList of the next loading picture: the first pick of a run is 0,
 // later picks avoid the most recent ones; -1 when the list is empty.
 int PickLoaderBackground();
+// One loading-screen frame: the loading picture, the spinning compass, the logo and the status
+// text (Escape ends the program).
+void DrawLoadingScreen(const std::string& status, float scale);
 // Registers the loading screen's media and makes its sprites (start-up).
 void LoadCompassMedia();
 // Puts the player on the cell holding the world point (x, z), facing by a map angle (0 east,

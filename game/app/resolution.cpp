@@ -1,9 +1,10 @@
 #include "game/app/resolution.h"
 
 #include "game/app/globals.h"
-#include "game/app/seams.h"
 #include "game/core/log.h"
 #include "game/core/stopwatch.h"
+#include "game/hud/hud.h"
+#include "game/ui/overlay.h"
 #include "runtime/core/text.h"
 #include "runtime/graphics/input.h"
 #include "runtime/graphics/window.h"

@@ -11,12 +11,15 @@
 #include "game/app/leveldb.h"
 #include "game/app/mapswitch.h"
 #include "game/app/resolution.h"
-#include "game/app/seams.h"
 #include "game/core/flags.h"
 #include "game/core/log.h"
 #include "game/core/stopwatch.h"
+#include "game/hud/hud.h"
+#include "game/media/loading.h"
 #include "game/media/media.h"
 #include "game/toolbox/mousemodes.h"
+#include "game/ui/launcher.h"
+#include "game/ui/menu.h"
 #include "runtime/core/files.h"
 #include "runtime/core/program.h"
 #include "runtime/core/text.h"
@@ -136,6 +139,13 @@ void LoadMedia() {
   StopWatch.Stop(LocaleTexts.Get("LOG_MEDIALOADED"));
 }
 
+LaunchStepFunction LaunchStep = ShowLauncher;
+
+void OpenWithoutLauncher() {
+  ScanMapFiles(MapFolder);
+  if (!OpenGameGraphics(ScreenWidth, ScreenHeight, false)) rt::End(1);
+}
+
 void InitGame() {
   OpenLogFile();
   NextScreenshotName();
@@ -154,7 +164,7 @@ void InitGame() {
   StopWatch.Start("\n### Initialize Game ###");
   ScanLoaderBackgrounds(LoaderFolder);
   WriteLog("Found " + rt::IntToString(static_cast<int64_t>(LoaderBackgroundList.size())) + " Loader Backgrounds");
-  ShowLauncher();
+  LaunchStep();
   StopWatch.TotalStart(LocaleTexts.Get("LOG_INITIALIZESTART"));
   CreatePlayerAndCamera();
   LoadCompassMedia();
@@ -182,6 +192,7 @@ void InitGame() {
 
 void StartGame(const std::vector<std::string>& args) {
   rt::SetLogHandler([](const std::string& line) { WriteLog(line); });
+  SetLoadingScreen(DrawLoadingScreen);
   DesktopWidth = rt::DesktopWidth();
   DesktopHeight = rt::DesktopHeight();
   DesktopDepth = rt::DesktopDepth();

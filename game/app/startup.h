@@ -23,6 +23,13 @@ void CreatePlayerAndCamera();
 void LoadGuiMedia();
 void LoadMedia();
 void InitGame();
+// The step of InitGame that opens the graphics; returns once they are open. ShowLauncher (the
+// launcher window) by default; tests without a launcher put OpenWithoutLauncher in its place.
+using LaunchStepFunction = void (*)();
+extern LaunchStepFunction LaunchStep;
+// Lists the maps and opens the graphics at the current size, windowed; ends the program with
+// code 1 when they cannot open.
+void OpenWithoutLauncher();
 // Sets the desktop values and the timing, reads the command line, runs InitGame and adds the
 // event hook.
 void StartGame(const std::vector<std::string>& args);

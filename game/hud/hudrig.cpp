@@ -9,7 +9,6 @@
 
 namespace game {
 
-engine::Entity HandPivot;
 engine::Entity MinimapCamera;
 engine::Entity PlayerMarker;
 engine::Texture MinimapTexture;

@@ -11,22 +11,19 @@
 
 namespace game {
 
-float LightningIntensity = 0;
 int LightningActive = 0;
-int64_t NextLightningTime = 0;
-int NextLightning = 0;
+int64_t NextLightning = 0;
 int LightningStrength = 0;
 int LightningBrightness = 0;
 int LightningType = 0;
 
 void StartLightning() {
   const int64_t now = rt::Millisecs();
-  if (!(now > NextLightningTime || GameFlags.Get("LIGHTNING") != 0))
+  if (!(now > NextLightning || GameFlags.Get("LIGHTNING") != 0))
     return;
   LightningActive = 1;
   LightningStrength = rt::Rand(5, 30);
-  NextLightningTime = now + rt::Rand(0, 30000);
-  NextLightning = static_cast<int>(NextLightningTime);
+  NextLightning = now + rt::Rand(0, 30000);
   LightningBrightness = rt::Rand(64, 256);
   const int previous = LightningType;
   do {

@@ -12,8 +12,6 @@
 
 namespace game {
 
-float TorchIntensity = 0;
-int LightSwitchFlag = 0;
 float TorchPhaseA = 0, TorchPhaseB = 0;
 float TorchFlicker = 0;
 int64_t TorchLastUpdate = 0;

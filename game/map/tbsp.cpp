@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/core/globals.h"
 #include "game/core/log.h"
 #include "game/core/stopwatch.h"
 #include "game/map/md5.h"
 #include "game/map/mesh_merge.h"
-#include "game/map/seams.h"
+#include "game/map/render_state.h"
+#include "game/media/loading.h"
+#include "game/media/media.h"
 #include "game/toolbox/mousemodes.h"
 #include "runtime/core/files.h"
 #include "runtime/draw2d/draw2d.h"
@@ -313,7 +316,7 @@ int TBSP::ParseTextures() {
     const std::string raw = MAPFILE.ShaderRaw(size_t(i));
     std::fwrite(raw.data(), 1, raw.size(), stdout);
     std::fputc('\n', stdout);
-    DrawLoadingScreen("Loading Textures...", 1.0f);
+    DrawLoadingFrame("Loading Textures...", 1.0f);
     std::string name = MAPFILE.ShaderName(size_t(i));
     if (name.starts_with("textures/")) {
       folder = TextureFolder;
@@ -408,7 +411,7 @@ int TBSP::AssembleMesh(int i, float ox, float oy, float oz, int) {
   int triangles = 0;
   bool cutLogged = false;
   for (int32_t f = model.firstFace; f < model.firstFace + model.faceCount; ++f) {
-    if (tick % 1000 == 0) DrawLoadingScreen("Assembling Map...", 1.0f);
+    if (tick % 1000 == 0) DrawLoadingFrame("Assembling Map...", 1.0f);
     tick += 1;
     const BspFace face = MAPFILE.Face(size_t(f));
     const TBSPTexture& tex = *TEXTURECACHE.at(face.shader);  // the index was checked on load
@@ -529,7 +532,7 @@ int TBSP::ApplyShaderCache() {
       SHADERCACHEUNIQUE += 1;
       SHADERCACHED.push_back(record->shader);
       Detail("New Shader " + record->GUID + " (" + record->filename + ")");
-      DrawLoadingScreen("Creating Shaders...", 1.0f);
+      DrawLoadingFrame("Creating Shaders...", 1.0f);
     }
   }
   Log("ShaderCacheReused: " + std::to_string(SHADERCACHEREUSED));
@@ -627,7 +630,7 @@ int TBSP::UpdateGameModels(engine::Entity camera) {
 // ---- Unload ---------------------------------------------------------------------------------
 
 int TBSP::Unload() {
-  DrawLoadingScreen("Unloading Assets...", 1.0f);
+  DrawLoadingFrame("Unloading Assets...", 1.0f);
   engine::HideEntity(MASTERPIVOT);
   engine::HideEntity(HandPivot);
   // One empty frame, without waiting for the vertical blank.

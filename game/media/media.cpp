@@ -7,8 +7,8 @@
 #include "game/core/log.h"
 #include "game/core/stopwatch.h"
 #include "game/locale/locale.h"
-#include "game/map/seams.h"
-#include "game/media/loading_seam.h"
+#include "game/core/globals.h"
+#include "game/media/loading.h"
 #include "game/toolbox/textbox.h"
 #include "runtime/core/files.h"
 #include "runtime/core/keys.h"
@@ -47,13 +47,13 @@ bool IsTextureCategory(const std::string& cat) {
 }
 
 // The folder of a category after the root prefix; nothing for categories without files.
-const char* CategoryFolder(const std::string& cat) {
-  if (cat == "FNT") return "data/fonts/";
-  if (cat == "PIX" || cat == "IMG") return "data/gfx/";
-  if (cat == "SND") return "data/sounds/";
-  if (cat == "TEX" || cat == "ANI" || cat == "SPR") return "data/textures/";
-  if (cat == "TXM" || cat == "MOD") return "data/models/";
-  if (cat == "SHA") return "data/shader/";
+const std::string* CategoryFolder(const std::string& cat) {
+  if (cat == "FNT") return &FontFolder;
+  if (cat == "PIX" || cat == "IMG") return &GfxFolder;
+  if (cat == "SND") return &SoundFolder;
+  if (cat == "TEX" || cat == "ANI" || cat == "SPR") return &TextureFolder;
+  if (cat == "TXM" || cat == "MOD") return &ModelFolder;
+  if (cat == "SHA") return &ShaderFolder;
   return nullptr;
 }
 
@@ -127,11 +127,11 @@ MediaRecord TMedia::Load(const std::string& cat, const std::string& desc, const 
   MediaRecord record = NewRecord(cat, desc);
   record->option = option;
   record->kb = 0;
-  const char* folder = CategoryFolder(cat);
+  const std::string* folder = CategoryFolder(cat);
   if (cat == "TLM")
     record->path = file;
   else if (folder != nullptr)
-    record->path = path + folder + file;
+    record->path = path + *folder + file;
   else
     record->path = path + file;
 
@@ -149,7 +149,7 @@ MediaRecord TMedia::Load(const std::string& cat, const std::string& desc, const 
   } else if (cat == "TEX" || cat == "TXM" || cat == "TLM") {
     if (auto texture = engine::LoadTexture(at, option)) record->obj = texture;
   } else if (cat == "ANI") {
-    if (auto texture = engine::LoadAnimTexture(std::string(folder) + file, option, frameW, frameH,
+    if (auto texture = engine::LoadAnimTexture(*folder + file, option, frameW, frameH,
                                                firstFrame, frameCount))
       record->obj = texture;
   } else if (cat == "MOD") {
@@ -181,7 +181,7 @@ MediaRecord TMedia::Load(const std::string& cat, const std::string& desc, const 
     }
     WriteLog(LocaleTexts.Get("LOG_ERRORLOADING") + ": " + at);
   }
-  if (showProgress != 0) DrawLoadingScreen(at, 1.0f);
+  if (showProgress != 0) DrawLoadingFrame(at, 1.0f);
   Register(record);
   return record;
 }
@@ -305,7 +305,7 @@ void TMedia::ReleaseObject(TMedia& record) {
 }
 
 void TMedia::Update(const std::string&) {
-  DrawLoadingScreen("", 1.0f);
+  DrawLoadingFrame("", 1.0f);
   if (rt::KeyHit(rt::KEY_ESCAPE) != 0) rt::End(0);
 }
 

@@ -93,8 +93,8 @@ class TMedia {
 // The registry object on which every operation is called.
 extern TMedia MediaRegistry;
 
-// (Declared in game/map/seams.h for the map loader:) the registered texture of that name, null
-// when the name is not registered.
+// The registered texture of that name (the map loader's "LIGHT" and "RASTER"), null when the name
+// is not registered.
 engine::Texture MediaTexture(const std::string& name);
 
 }  // namespace game

@@ -7,7 +7,6 @@
 #include "game/app/events.h"
 #include "game/app/globals.h"
 #include "game/app/mapswitch.h"
-#include "game/app/seams.h"
 #include "game/app/startup.h"
 #include "game/core/log.h"
 #include "game/core/stopwatch.h"

@@ -1,7 +1,7 @@
 // The launcher window shown before the game opens its graphics: the title picture, the
 // resolution box (display modes of 60 Hz and more and 720 rows or more, each size once), the map
 // box ("Main Menu" and the scanned levels), full-screen or windowed, launch and cancel.
-// ShowLauncher (game/app/seams.h) builds it on the runtime's GUI gadgets, runs its event loop
+// ShowLauncher builds it on the runtime's GUI gadgets, runs its event loop
 // and returns once the graphics are open; cancel or close end the program.
 //
 // The choices are worked out apart from the gadgets (ListResolutionModes, ListMapChoices,
@@ -75,6 +75,9 @@ extern rt::Gadget* LaunchButton;
 extern rt::Gadget* CancelButton;
 // 1 once the graphics are open.
 extern int LauncherDone;
+
+// Shows the launcher: returns once the graphics are open.
+void ShowLauncher();
 
 // Fills ResolutionBox from the display's modes (ListResolutionModes) and selects the item.
 void ListResolutions(int width, int height);

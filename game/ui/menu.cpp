@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/app/globals.h"
-#include "game/app/seams.h"
 #include "game/core/flags.h"
 #include "game/media/media.h"
 #include "game/toolbox/texts.h"

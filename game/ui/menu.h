@@ -1,7 +1,7 @@
 // The main menu drawn over the 3D view: TGUI (the one GameGUI) holds the menu's images, cuts the
 // two button skins (normal and highlighted) into a left cap, a stretched centre and a right cap,
 // and draws the tiled background, the logo and the mouse cursor; TButton is one menu button with
-// its layout, hit rectangle and skin state. InitButtons (game/app/seams.h) fills GameGUI from the
+// its layout, hit rectangle and skin state. InitButtons fills GameGUI from the
 // media registry and makes the six menu buttons.
 //
 // Missing media draw nothing: a null logo, background, cursor, skin piece or font is skipped.
@@ -75,6 +75,10 @@ class TButton {
   static const std::vector<std::unique_ptr<TButton>>& List();
   static void ClearList();
 };
+
+// Takes the registered LOGO, BACKGROUND, BUTTON_OFF and BUTTON_ON into GameGUI, cuts the button
+// skins and makes the six buttons titled MenuTexts[0..5].
+void InitButtons();
 
 // The title text of the menu button id: MenuTexts[id] in capitals ("" past the list's end).
 std::string MenuTitle(int id);

@@ -1,4 +1,5 @@
 #include "game/ui/overlay.h"
+#include "game/hud/hud.h"
 
 #include <GL/glew.h>
 
@@ -10,7 +11,6 @@
 #include "game/app/events.h"
 #include "game/app/globals.h"
 #include "game/app/mapswitch.h"
-#include "game/app/seams.h"
 #include "game/core/flags.h"
 #include "game/locale/locale.h"
 #include "game/media/media.h"

@@ -3,8 +3,6 @@
 // and out of flat 2D drawing (Begin2D, End2D), font selection with the game's scales, lines in
 // screen pixels, and the placement of camera sprites and meshes by screen pixels.
 //
-// DrawOverlay, Begin2D, End2D, UseFont and FitSpriteToScreen are declared in game/app/seams.h.
-//
 // Begin2D and End2D pair up across the 3D render: End2D parks the 2D matrices on the GL matrix
 // stacks (one push of the model-view, projection, texture and, where GL has it, colour matrix)
 // and the next Begin2D takes them off again. Only a parked push is ever popped and only one is
@@ -23,6 +21,20 @@ class GraphicsTarget;
 }
 
 namespace game {
+
+// The overlay of one frame, drawn after the 3D world.
+void DrawOverlay();
+// Switch the shared GL state into flat 2D drawing and back.
+void Begin2D();
+void End2D();
+
+// Scales and places a camera sprite over the screen rectangle (x, y, w, h) in pixels, measured
+// from the top when topAligned is 1, for the camera's field of view fov.
+void FitSpriteToScreen(engine::Entity sprite, int x, int y, int w, int h, int topAligned, int fov);
+
+// Selects the registry font at the pixel scale, alpha blending and the alpha, and sets the 2D
+// scale back to 1 (a missing font selects no font).
+void UseFont(const std::string& key, float alpha);
 
 // Selects the registry font with the scale GuiScaleX * sx, GuiScaleY * sy, alpha blending and
 // the alpha; the scale stays set. A missing font selects no font, so the text after it draws

@@ -78,6 +78,7 @@ class GameFixture : public ::testing::Test {
     LogEcho = 0;
     OpenLogFile();
     HeadlessGraphics = true;
+    LaunchStep = OpenWithoutLauncher;  // the tests start without the launcher window
     rt::SetClockSource([this] { return now; });
     rt::SetExitHandler([](int code) { throw ExitCalled{code}; });
     rt::SetDrawBackend(recorder);

@@ -8,6 +8,7 @@
 #include "game/app/resolution.h"
 #include "game/app/mapswitch.h"
 #include "game/app/tests/app_fixture.h"
+#include "game/map/render_state.h"
 #include "runtime/core/keys.h"
 
 namespace game::apptest {

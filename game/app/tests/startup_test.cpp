@@ -72,7 +72,7 @@ TEST_F(GameStartUp, FirstLogLinesAreTitleHeadingScanAndCount) {
   EXPECT_EQ(lines[heading + 2], "Found 3 Loader Backgrounds");
   EXPECT_TRUE(LogHas("Game initialized in 0ms"));
   EXPECT_TRUE(LogHas("Set Resolution: 1280x800 in 0ms"));
-  // The launcher's stand-in listed the maps for random levels.
+  // Starting without the launcher listed the maps for random levels.
   EXPECT_EQ(MapFileList, (std::vector<std::string>{"one", "two"}));
 }
 

@@ -56,6 +56,7 @@ class RunningGame : public ::testing::Test {
     TFlag::RemoveAddedFlags();
     TMedia::ResetRegistry();
     HeadlessGraphics = false;
+    LaunchStep = OpenWithoutLauncher;  // straight into a 1280 x 800 window, no launcher
     ScreenWidth = 1280;
     ScreenHeight = 800;
   }

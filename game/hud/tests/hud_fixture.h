@@ -16,6 +16,7 @@
 #include "game/app/globals.h"
 #include "game/core/flags.h"
 #include "game/hud/hud.h"
+#include "game/media/loading.h"
 #include "game/media/media.h"
 #include "game/objects/debugoverlay.h"
 #include "game/toolbox/modelwriters.h"
@@ -55,6 +56,7 @@ class HudFixture : public ::testing::Test {
     TFlag::RemoveAddedFlags();
     AddDefaultFlags();
     TMedia::ResetRegistry();
+    SetLoadingScreen(nullptr);  // the HUD's loads draw no loading screen, they only poll
     FrameCounter = TFPS();
     FrameCounter.multi = 0.16f;
     AspectRatio = 1.6f;
@@ -89,8 +91,8 @@ class HudFixture : public ::testing::Test {
         HandLight = {};
     Compass = ScrollSprite = VisitedPivot = VisitedMarker = {};
     MinimapTexture = {};
-    NextLightningTime = 0;
-    LightningActive = NextLightning = LightningStrength = LightningBrightness = LightningType = 0;
+    NextLightning = 0;
+    LightningActive = LightningStrength = LightningBrightness = LightningType = 0;
     LightningIntensity = TorchIntensity = 0;
     LightSwitchFlag = 0;
     TorchPhaseA = TorchPhaseB = TorchFlicker = 0;

@@ -26,22 +26,21 @@ TEST_F(Lightning, AFlashStartsWhenItsTimeHasComeOrKeyLAskedForIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetHudState();
-    NextLightningTime = c.next;
+    NextLightning = c.next;
     GameFlags.Set("LIGHTNING", c.flag);
     StartLightning();
     EXPECT_EQ(LightningActive, c.starts ? 1 : 0);
     EXPECT_EQ(GameFlags.Get("LIGHTNING"), 0);
     if (!c.starts) {
-      EXPECT_EQ(NextLightningTime, c.next);
+      EXPECT_EQ(NextLightning, c.next);
       continue;
     }
     EXPECT_GE(LightningStrength, 5);
     EXPECT_LE(LightningStrength, 30);
     EXPECT_GE(LightningBrightness, 64);
     EXPECT_LE(LightningBrightness, 256);
-    EXPECT_GE(NextLightningTime, now);
-    EXPECT_LE(NextLightningTime, now + 30000);
-    EXPECT_EQ(NextLightning, NextLightningTime);
+    EXPECT_GE(NextLightning, now);
+    EXPECT_LE(NextLightning, now + 30000);
   }
 }
 
@@ -51,7 +50,7 @@ TEST_F(Lightning, ALongRunningClockStillWaitsForTheNextFlash) {
   StartLightning();
   ASSERT_EQ(LightningActive, 1);
   LightningActive = 0;
-  const int64_t next = NextLightningTime;
+  const int64_t next = NextLightning;
   EXPECT_GE(next, now);
   for (; now < next; now += 500) {
     StartLightning();
@@ -60,7 +59,7 @@ TEST_F(Lightning, ALongRunningClockStillWaitsForTheNextFlash) {
 }
 
 TEST_F(Lightning, KeyLOnAnotherLevelWaitsForTheNextLightningLevel) {
-  NextLightningTime = 60000;
+  NextLightning = 60000;
   GameFlags.Set("LIGHTNING", 1);
   now += 100;  // frames on a level without lightning leave the flag alone
   EXPECT_EQ(GameFlags.Get("LIGHTNING"), 1);

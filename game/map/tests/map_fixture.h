@@ -15,8 +15,9 @@
 #include "engine/engine.h"
 #include "game/core/globals.h"
 #include "game/core/log.h"
-#include "game/map/seams.h"
+#include "game/map/render_state.h"
 #include "game/map/tbsp.h"
+#include "game/media/loading.h"
 #include "game/map/tests/bsp_writer.h"
 #include "runtime/core/paths.h"
 #include "runtime/core/pixmap.h"
@@ -28,6 +29,7 @@ class MapFixture : public ::testing::Test {
   void SetUp() override {
     namespace fs = std::filesystem;
     engine::StartNull(64, 64);
+    SetLoadingScreen(nullptr);  // maps load without a loading screen, polling only
     LogEcho = 0;
     OpenLogFile();
     fs::remove_all("data");

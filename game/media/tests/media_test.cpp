@@ -13,6 +13,7 @@
 #include "game/core/log.h"
 #include "game/core/stopwatch.h"
 #include "game/locale/locale.h"
+#include "game/media/loading.h"
 #include "game/toolbox/modelwriters.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/events.h"
@@ -93,6 +94,7 @@ class MediaTest : public testing::Test {
   }
 
   void TearDown() override {
+    SetLoadingScreen(nullptr);
     TMedia::ResetRegistry();
     engine::EndGraphics();
     rt::SetClockSource(nullptr);
@@ -107,6 +109,30 @@ class MediaTest : public testing::Test {
     return MediaRegistry.Load(cat, key, file, option, 0, 0, 0, 1, 1);
   }
 };
+
+// The loading frames of a load reach the registered loading screen with the file's path; with
+// none registered (or after nullptr) they only poll and nothing is drawn.
+std::vector<std::string> g_frames;
+void RecordFrame(const std::string& status, float scale) {
+  g_frames.push_back(status + "@" + std::to_string(static_cast<int>(scale)));
+}
+
+TEST_F(MediaTest, LoadingFramesGoToTheRegisteredScreenOnly) {
+  const auto loadShowingProgress = [](const std::string& key) {
+    MediaRegistry.Load("IMG", key, "logo.png", 0, 1, 0, 0, 0, 1);
+  };
+  g_frames.clear();
+  loadShowingProgress("BEFORE");
+  EXPECT_TRUE(g_frames.empty());
+  SetLoadingScreen(RecordFrame);
+  loadShowingProgress("LOGO");
+  Load("IMG", "QUIET", "logo.png");  // without progress: no frame
+  MediaRegistry.Update("");
+  EXPECT_EQ(g_frames, (std::vector<std::string>{"root/data/gfx/logo.png@1", "@1"}));
+  SetLoadingScreen(nullptr);
+  loadShowingProgress("AFTER");
+  EXPECT_EQ(g_frames.size(), 2u);
+}
 
 TEST_F(MediaTest, EachCategoryLoadsFromItsFolderAndLogsLapAndPath) {
   struct Case {

@@ -10,7 +10,8 @@
 
 #include "engine/engine.h"
 #include "game/app/frameloop.h"
-#include "game/app/seams.h"
+#include "game/hud/hud.h"
+#include "game/ui/overlay.h"
 #include "game/ui/tests/window_fixture.h"
 #include "runtime/graphics/readback.h"
 #include "runtime/graphics/target.h"

@@ -4,7 +4,6 @@
 
 #include <fstream>
 
-#include "game/app/seams.h"
 #include "game/ui/launcher.h"
 #include "game/ui/tests/window_fixture.h"
 #include "runtime/gui/gui.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/app/seams.h"
+#include "game/ui/overlay.h"
 #include "game/ui/tests/ui_fixture.h"
 
 namespace game::uitest {

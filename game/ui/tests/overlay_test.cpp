@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/app/seams.h"
+#include "game/hud/hud.h"
 #include "game/ui/overlay.h"
 #include "game/ui/tests/ui_fixture.h"
 

@@ -16,6 +16,7 @@
 #include "game/core/flags.h"
 #include "game/core/globals.h"
 #include "game/core/log.h"
+#include "game/media/loading.h"
 #include "game/media/media.h"
 #include "game/ui/menu.h"
 #include "runtime/core/program.h"
@@ -42,6 +43,7 @@ inline std::shared_ptr<rt::Pixmap> ColumnSkin(int width, int height, uint32_t ba
 class UiFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    SetLoadingScreen(nullptr);  // the menu's loads draw no loading screen, they only poll
     LogEcho = 0;
     OpenLogFile();
     engine::StartNull(1280, 800);

@@ -19,6 +19,7 @@
 #include "game/core/globals.h"
 #include "game/map/tests/bsp_writer.h"
 #include "game/media/media.h"
+#include "game/ui/launcher.h"
 #include "game/ui/menu.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/events.h"
@@ -66,6 +67,7 @@ class WindowFixture : public ::testing::Test {
     if (std::getenv("DISPLAY") == nullptr)
       GTEST_SKIP() << "needs a display";
     LogEcho = 0;
+    LaunchStep = ShowLauncher;  // the game starts through the launcher window
     rt::SetExitHandler([](int code) { throw ExitCalled{code}; });
     rt::ResetInput();
     rt::FlushEvents();
