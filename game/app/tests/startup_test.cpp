@@ -9,6 +9,7 @@
 #include "game/app/leveldb.h"
 #include "game/app/mapswitch.h"
 #include "game/app/tests/app_fixture.h"
+#include "runtime/core/program.h"
 
 namespace game::apptest {
 namespace {
@@ -74,6 +75,14 @@ TEST_F(GameStartUp, FirstLogLinesAreTitleHeadingScanAndCount) {
   EXPECT_TRUE(LogHas("Set Resolution: 1280x800 in 0ms"));
   // Starting without the launcher listed the maps for random levels.
   EXPECT_EQ(MapFileList, (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(GameStartUp, TheRuntimesOwnMessagesGoToTheGameLog) {
+  MakeDataTree();
+  Start({"one"});
+  rt::LogRuntime("Refused path: ../outside.png");
+  EXPECT_TRUE(LogHas("Refused path: ../outside.png"));
+  rt::SetLogHandler(nullptr);
 }
 
 TEST_F(GameStartUp, LoaderScanListsPicturesLowerCasedWithTheTitleFirst) {
