@@ -6,25 +6,9 @@
 #include <numbers>
 #include <vector>
 
+#include "game/toolbox/degrees.h"
+
 namespace game {
-namespace {
-
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-
-double SinDeg(double degrees) {
-  return std::sin(degrees * kDegToRad);
-}
-double CosDeg(double degrees) {
-  return std::cos(degrees * kDegToRad);
-}
-double TanDeg(double degrees) {
-  return std::tan(degrees * kDegToRad);
-}
-double Atan2Deg(double y, double x) {
-  return std::atan2(y, x) / kDegToRad;
-}
-
-}  // namespace
 
 int SaturatingTrunc(double x) {
   if (std::isnan(x))
@@ -49,7 +33,7 @@ float MixF(float a, float b, float t) {
 }
 
 float CosineLerp(float a, float b, float t) {
-  const float m = static_cast<float>((1.0 - CosDeg(double{t} * 180.0)) / 2.0);
+  const float m = static_cast<float>((1.0 - deg::Cos(double{t} * 180.0)) / 2.0);
   return a * (1.0f - m) + b * m;
 }
 
@@ -83,11 +67,11 @@ float EaseCurve(float x, float from, float to, int type, float amount) {
   const double a = span != 0.0f ? double{lin / span * 90.0f} : 0.0;
   float eased;
   if (type <= 1) {
-    eased = static_cast<float>(double{span} * SinDeg(a));
+    eased = static_cast<float>(double{span} * deg::Sin(a));
   } else if (type == 2) {
-    eased = static_cast<float>(double{span} * (1.0 - CosDeg(a)));
+    eased = static_cast<float>(double{span} * (1.0 - deg::Cos(a)));
   } else if (type == 3) {
-    const double s = SinDeg(a);
+    const double s = deg::Sin(a);
     eased = static_cast<float>(double{span} * s * s);
   } else {
     eased = lin;
@@ -176,7 +160,7 @@ float WrapFraction(float angle) {
 }
 
 float AngleOf(float x1, float y1, float x2, float y2) {
-  return static_cast<float>(Atan2Deg(double{y2 - y1}, double{x2 - x1}));
+  return static_cast<float>(deg::Atan2(double{y2 - y1}, double{x2 - x1}));
 }
 
 float DegToRad(float degrees) {
@@ -184,15 +168,15 @@ float DegToRad(float degrees) {
 }
 
 float CosScaled(float x) {
-  return static_cast<float>(CosDeg(double{x * 0.0174533f}));
+  return static_cast<float>(deg::Cos(double{x * 0.0174533f}));
 }
 
 float SinScaled(float x) {
-  return static_cast<float>(SinDeg(double{x * 0.0174533f}));
+  return static_cast<float>(deg::Sin(double{x * 0.0174533f}));
 }
 
 float FovToDistance(float fov) {
-  return static_cast<float>(1.0 / TanDeg(double{fov / 2.0f}));
+  return static_cast<float>(1.0 / deg::Tan(double{fov / 2.0f}));
 }
 
 int TruncToInt(float x) {
