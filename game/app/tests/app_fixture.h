@@ -7,6 +7,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -37,19 +38,47 @@ struct ExitCalled {
   int code;
 };
 
-// A map of one triangle with the given entity blocks.
-inline bool WriteMap(const std::string& path, const std::string& entities) {
+// A map of one right triangle with legs of the given size and the given entity blocks.
+inline bool WriteMap(const std::string& path, const std::string& entities = "", float size = 1) {
   testing::BspWriter w;
   w.entities = "{\n\"classname\" \"worldspawn\"\n}\n" + entities;
   w.shaders = {"textures/base/wall"};
   testing::WVertex a, b, c;
-  b.pos[0] = 1;
-  c.pos[1] = 1;
+  b.pos[0] = size;
+  c.pos[1] = size;
   w.vertices = {a, b, c};
   w.offsets = {0, 1, 2};
   w.faces.push_back({0, 0, 0, 3, 0});
-  w.models.push_back({{0, 0, 0}, {1, 1, 0}, 0, 1});
+  w.models.push_back({{0, 0, 0}, {size, size, 0}, 0, 1});
   return w.Write(path);
+}
+
+// data/locale/locale.db with rows of (category, key, EN, DE).
+inline void WriteLocaleDatabase(const std::vector<std::array<const char*, 4>>& rows) {
+  SQLite::Database db("data/locale/locale.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  db.exec("CREATE TABLE locale (category TEXT, key TEXT, EN TEXT, DE TEXT)");
+  for (const auto& r : rows) {
+    SQLite::Statement insert(db, "INSERT INTO locale VALUES (?, ?, ?, ?)");
+    for (int i = 0; i < 4; ++i) insert.bind(i + 1, r[static_cast<size_t>(i)]);
+    insert.exec();
+  }
+}
+
+// data/maps/zkr.db with the level rows given as SQL values "('name', type, ambient, x, y, ang)".
+inline void WriteLevelDatabase(const std::vector<std::string>& rows) {
+  SQLite::Database db("data/maps/zkr.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  db.exec("CREATE TABLE maps (name TEXT, type INT, ambient INT, startx INT, starty INT, startang INT)");
+  for (const std::string& row : rows) db.exec("INSERT INTO maps VALUES " + row);
+}
+
+// Sends one event through the runtime's event hooks.
+inline void Emit(int id, int data = 0, int x = 0, int y = 0) {
+  rt::Event e;
+  e.id = id;
+  e.data = data;
+  e.x = x;
+  e.y = y;
+  rt::EmitEvent(e);
 }
 
 // An entity block standing on cell (column, row).
@@ -125,10 +154,7 @@ class GameFixture : public ::testing::Test {
     if (fs::exists(VR_SOURCE_DIR "/data/shader")) {
       fs::copy(VR_SOURCE_DIR "/data/shader", "data/shader", fs::copy_options::recursive);
     }
-    {
-      SQLite::Database db("data/locale/locale.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-      db.exec("CREATE TABLE locale (category TEXT, key TEXT, EN TEXT, DE TEXT)");
-      const char* rows[][4] = {
+    WriteLocaleDatabase({
           {"ARRAY", "MENU", "New|Load|Save|Options|Credits|Quit", "Neu|Laden|Sichern|Optionen|Credits|Ende"},
           {"ARRAY", "SHADERMODE", "Normal|Lightmap", "Normal|Lichtkarte"},
           {"ARRAY", "ONOFF", "Off|On", "Aus|An"},
@@ -139,21 +165,9 @@ class GameFixture : public ::testing::Test {
           {"DEBUG", "APPSUSPENDED", "App suspended", "Angehalten"},
           {"DEBUG", "APPRESUMED", "App resumed", "Fortgesetzt"},
           {"DEBUG", "RESOLUTION", "Resolution", "Aufloesung"},
-      };
-      for (const auto& r : rows) {
-        SQLite::Statement insert(db, "INSERT INTO locale VALUES (?, ?, ?, ?)");
-        for (int i = 0; i < 4; ++i) insert.bind(i + 1, r[i]);
-        insert.exec();
-      }
-    }
-    {
-      SQLite::Database db("data/maps/zkr.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-      db.exec("CREATE TABLE maps (name TEXT, type INT, ambient INT, startx INT, starty INT, startang INT)");
-      db.exec("INSERT INTO maps VALUES ('one', 2, 6, 0, 0, 1)");
-      db.exec("INSERT INTO maps VALUES ('o''hara', 3, 4, 3, 4, 2)");
-      db.exec("INSERT INTO maps VALUES ('wild', 1, 1, 99, -5, 7)");
-      db.exec("INSERT INTO maps VALUES ('nulls', NULL, NULL, NULL, NULL, NULL)");
-    }
+    });
+    WriteLevelDatabase({"('one', 2, 6, 0, 0, 1)", "('o''hara', 3, 4, 3, 4, 2)", "('wild', 1, 1, 99, -5, 7)",
+                        "('nulls', NULL, NULL, NULL, NULL, NULL)"});
     ASSERT_TRUE(WriteMap("data/maps/one.bsp", EntityOnCell("info_stair", 1, 0)));
     ASSERT_TRUE(WriteMap("data/maps/two.bsp", ""));
     Touch("data/textures/loader/a.jpg");
@@ -188,14 +202,6 @@ class GameFixture : public ::testing::Test {
     StartGame(args);
   }
 
-  static void Emit(int id, int data = 0, int x = 0, int y = 0) {
-    rt::Event e;
-    e.id = id;
-    e.data = data;
-    e.x = x;
-    e.y = y;
-    rt::EmitEvent(e);
-  }
   static void Press(int key) { Emit(rt::EVENT_KEYDOWN, key); }
   static void Release(int key) { Emit(rt::EVENT_KEYUP, key); }
 

@@ -1,10 +1,9 @@
 // The fixture of the tests that need a display: a folder per test with a small game data tree
-// (locale and level databases, two one-triangle maps, the map shaders, made-up menu pictures
-// and button skins, the title font when the system has it), an exit handler that throws, and
-// the game shut down afterwards.
+// (locale and level databases and two one-triangle maps, written with the game fixture's
+// helpers, the map shaders, made-up menu pictures and button skins, the title font when the
+// system has it), an exit handler that throws, and the game shut down afterwards.
 #pragma once
 
-#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,9 +14,9 @@
 #include "game/app/events.h"
 #include "game/app/globals.h"
 #include "game/app/startup.h"
+#include "game/app/tests/app_fixture.h"
 #include "game/core/flags.h"
 #include "game/core/globals.h"
-#include "game/map/tests/bsp_writer.h"
 #include "game/media/media.h"
 #include "game/ui/launcher.h"
 #include "game/ui/menu.h"
@@ -31,23 +30,8 @@
 
 namespace game::uitest {
 
-struct ExitCalled {
-  int code;
-};
-
-inline bool WriteMap(const std::string& path) {
-  testing::BspWriter w;
-  w.entities = "{\n\"classname\" \"worldspawn\"\n}\n";
-  w.shaders = {"textures/base/wall"};
-  testing::WVertex a, b, c;
-  b.pos[0] = 64;
-  c.pos[1] = 64;
-  w.vertices = {a, b, c};
-  w.offsets = {0, 1, 2};
-  w.faces.push_back({0, 0, 0, 3, 0});
-  w.models.push_back({{0, 0, 0}, {64, 64, 0}, 0, 1});
-  return w.Write(path);
-}
+using apptest::Emit;
+using apptest::ExitCalled;
 
 // A 1024 x 128 button skin: a dark rim and a body of the given colour.
 inline rt::Pixmap ButtonSkin(uint32_t body) {
@@ -102,32 +86,16 @@ class WindowFixture : public ::testing::Test {
       fs::create_directories(folder);
     }
     fs::copy(VR_SOURCE_DIR "/data/shader", "data/shader", fs::copy_options::recursive);
-    {
-      SQLite::Database db("data/locale/locale.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-      db.exec("CREATE TABLE locale (category TEXT, key TEXT, EN TEXT, DE TEXT)");
-      const char* rows[][4] = {
-          {"ARRAY", "MENU", "New Game|Load|Save|Options|Credits|Quit",
-           "Neues Spiel|Laden|Sichern|Optionen|Credits|Ende"},
-          {"ARRAY", "SHADERMODE", "Normal|Lightmap", "Normal|Lichtkarte"},
-          {"MENU", "LAUNCH", "Launch", "Starten"},
-          {"MENU", "CANCEL", "Cancel", "Abbrechen"},
-          {"MENU", "PANEL", "Settings", "Einstellungen"},
-      };
-      for (const auto& r : rows) {
-        SQLite::Statement insert(db, "INSERT INTO locale VALUES (?, ?, ?, ?)");
-        for (int i = 0; i < 4; ++i)
-          insert.bind(i + 1, r[i]);
-        insert.exec();
-      }
-    }
-    {
-      SQLite::Database db("data/maps/zkr.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-      db.exec("CREATE TABLE maps (name TEXT, type INT, ambient INT, startx INT, starty INT, startang INT)");
-      db.exec("INSERT INTO maps VALUES ('one', 1, 1, 0, 0, 0)");
-      db.exec("INSERT INTO maps VALUES ('two', 1, 1, 0, 0, 1)");
-    }
-    ASSERT_TRUE(WriteMap("data/maps/one.bsp"));
-    ASSERT_TRUE(WriteMap("data/maps/two.bsp"));
+    apptest::WriteLocaleDatabase({
+        {"ARRAY", "MENU", "New Game|Load|Save|Options|Credits|Quit", "Neues Spiel|Laden|Sichern|Optionen|Credits|Ende"},
+        {"ARRAY", "SHADERMODE", "Normal|Lightmap", "Normal|Lichtkarte"},
+        {"MENU", "LAUNCH", "Launch", "Starten"},
+        {"MENU", "CANCEL", "Cancel", "Abbrechen"},
+        {"MENU", "PANEL", "Settings", "Einstellungen"},
+    });
+    apptest::WriteLevelDatabase({"('one', 1, 1, 0, 0, 0)", "('two', 1, 1, 0, 0, 1)"});
+    ASSERT_TRUE(apptest::WriteMap("data/maps/one.bsp", "", 64));
+    ASSERT_TRUE(apptest::WriteMap("data/maps/two.bsp", "", 64));
     // The picture loaders go by content, so PNG bytes serve under the ".tga" names.
     ASSERT_TRUE(rt::SavePixmapPNG(ButtonSkin(kOffBody), "data/gfx/button_off.png"));
     ASSERT_TRUE(rt::SavePixmapPNG(ButtonSkin(kOnBody), "data/gfx/button_on.png"));
@@ -143,15 +111,6 @@ class WindowFixture : public ::testing::Test {
 
   // Starts the game as the command line "dungeon <map> true" does: the launcher launches at once.
   static void StartThroughTheLauncher(const std::string& map) { StartGame({"dungeon", map, "true"}); }
-
-  static void Emit(int id, int data, int x, int y) {
-    rt::Event e;
-    e.id = id;
-    e.data = data;
-    e.x = x;
-    e.y = y;
-    rt::EmitEvent(e);
-  }
 };
 
 }  // namespace game::uitest
