@@ -21,6 +21,7 @@
 #include "game/core/flags.h"
 #include "game/core/globals.h"
 #include "game/core/log.h"
+#include "game/core/tests/log_lines.h"
 #include "game/map/tests/bsp_writer.h"
 #include "game/media/media.h"
 #include "game/objects/debugoverlay.h"
@@ -178,18 +179,7 @@ class GameFixture : public ::testing::Test {
   }
 
   // The log since it was opened, one entry per line; the title line is the first.
-  static std::vector<std::string> LogLines() {
-    std::ifstream in(LogFileName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    for (size_t end; (end = all.find("\r\n", pos)) != std::string::npos; pos = end + 2) {
-      lines.push_back(all.substr(pos, end - pos));
-    }
-    return lines;
-  }
+  static std::vector<std::string> LogLines() { return testing::ReadLogLines(); }
   static int CountLog(const std::string& line) {
     int n = 0;
     for (const std::string& l : LogLines()) n += l == line ? 1 : 0;

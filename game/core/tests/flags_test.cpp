@@ -8,12 +8,13 @@
 
 #include "engine/engine.h"
 #include "game/core/log.h"
+#include "game/core/tests/log_lines.h"
 #include "game/core/tests/work_dir.h"
 
 namespace game {
 namespace {
 
-using game::testing::ReadBytes;
+using game::testing::ReadLogLines;
 using game::testing::WorkDir;
 
 // Each test starts with GameFlags alone in the list and an open log whose lines it can read.
@@ -27,12 +28,7 @@ class GameFlagTest : public ::testing::Test {
 
   // The lines written after the log's title line, without their CR LF.
   static std::vector<std::string> LoggedLines() {
-    std::vector<std::string> lines;
-    const std::string bytes = ReadBytes(LogFileName);
-    size_t start = 0;
-    for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-      lines.push_back(bytes.substr(start, end - start));
-    }
+    std::vector<std::string> lines = ReadLogLines();
     if (!lines.empty())
       lines.erase(lines.begin());
     return lines;

@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "game/core/globals.h"
 #include "game/core/log.h"
+#include "game/core/tests/log_lines.h"
 #include "game/map/render_state.h"
 #include "game/map/tbsp.h"
 #include "game/media/loading.h"
@@ -66,16 +67,9 @@ class MapFixture : public ::testing::Test {
 
   // The log since SetUp, one entry per WriteLog, with times replaced by "#".
   std::vector<std::string> LogLines() const {
-    std::ifstream in(LogFileName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    for (size_t end; (end = all.find("\r\n", pos)) != std::string::npos; pos = end + 2) {
-      lines.push_back(WithoutTime(all.substr(pos, end - pos)));
-    }
+    std::vector<std::string> lines = ReadLogLines();
     if (!lines.empty()) lines.erase(lines.begin());  // the title
+    for (std::string& line : lines) line = WithoutTime(line);
     return lines;
   }
 

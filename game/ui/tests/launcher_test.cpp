@@ -10,23 +10,14 @@
 #include "game/app/globals.h"
 #include "game/core/globals.h"
 #include "game/core/log.h"
+#include "game/core/tests/log_lines.h"
 #include "game/ui/launcher.h"
 #include "runtime/core/paths.h"
 
 namespace game::uitest {
 namespace {
 
-std::vector<std::string> LogLines() {
-  std::ifstream in(LogFileName, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::vector<std::string> lines;
-  const std::string all = text.str();
-  for (size_t pos = 0, end; (end = all.find("\r\n", pos)) != std::string::npos; pos = end + 2) {
-    lines.push_back(all.substr(pos, end - pos));
-  }
-  return lines;
-}
+using game::testing::ReadLogLines;
 
 class Launcher : public ::testing::Test {
  protected:
@@ -60,7 +51,7 @@ TEST_F(Launcher, ModesOfSixtyHertzAndSevenHundredTwentyRowsAreListedOncePerSize)
   EXPECT_EQ(ResolutionList[1], "1280x720");
   EXPECT_EQ(ResolutionList[3], "2560x1440");
   EXPECT_EQ(ResolutionList[4], "");
-  const auto lines = LogLines();
+  const auto lines = ReadLogLines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.rfind("Found Resolution: ", 0) == 0; }),
             4);
