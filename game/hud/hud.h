@@ -4,10 +4,11 @@
 // the minimap render; and the lightning flashes of levels with ambient 6.
 //
 // The HUD keeps the map shader's torch, lightning and light-switch values and the hand pivot
-// (game/map/render_state.h) up to date. Every object is made once at start-up and lives until the program ends. A missing hand
-// model leaves out the hand and what it carries (crystal, its sprites, the hand light); a
-// missing compass model leaves out the compass; a HUD texture that did not load leaves out the
-// sprite that shows it (a missing compass inlay leaves the compass unpainted).
+// (game/map/render_state.h) up to date. Every object is made once at start-up and lives until
+// the program ends. A missing hand model leaves out the hand and what it carries (crystal, its
+// sprites, the hand light); a missing compass model leaves out the compass; a HUD texture that
+// did not load leaves out the sprite that shows it (a missing compass inlay leaves the compass
+// unpainted).
 #pragma once
 
 #include <cstdint>
