@@ -1,7 +1,7 @@
 # One warning set for every target of the project.
 add_library(vr_warnings INTERFACE)
 target_compile_options(vr_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-align
+  -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor -Wcast-align
   -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
   -Wno-unused-parameter -Wno-missing-field-initializers)
 if(VR_WERROR)
