@@ -18,31 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class EditorToGame : public GameFixture {
- protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    rt::SetClockSource(nullptr);
-    rt::SetDrawBackend(nullptr);
-    HeadlessGraphics = false;
-  }
-  void TearDown() override {
-    HeadlessGraphics = true;
-    GameFixture::TearDown();
-  }
-  static void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) {
-      GameFlags.Set("SUSPEND", 0);  // another window on the display may take the focus
-      rt::Delay(2);
-      RunFrame();
-    }
-  }
-  static int Loads() {
-    int n = 0;
-    for (const std::string& l : LogLines()) n += l.rfind("\nMemory before: ", 0) == 0 ? 1 : 0;
-    return n;
-  }
-};
+using EditorToGame = WindowedGameFixture;
 
 TEST_F(EditorToGame, Castle1FillsTheViewAndItsStairsLoadAnotherLevel) {
   const std::string root = VR_DATA_DIR;

@@ -18,6 +18,7 @@
 #include "game/app/events.h"
 #include "game/app/globals.h"
 #include "game/app/startup.h"
+#include "game/app/frameloop.h"
 #include "game/core/flags.h"
 #include "game/core/globals.h"
 #include "game/core/log.h"
@@ -199,6 +200,35 @@ class GameFixture : public ::testing::Test {
   std::shared_ptr<rt::RecordingBackend> recorder = std::make_shared<rt::RecordingBackend>(1280, 800);
   std::filesystem::path home_;
   std::filesystem::path folder_;
+};
+
+
+// The game in a real window (needs a display): real time, the 2D layer drawing into the window.
+class WindowedGameFixture : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    rt::SetClockSource(nullptr);  // real time: the window paces the flips
+    rt::SetDrawBackend(nullptr);  // the 2D layer draws into the window
+    HeadlessGraphics = false;
+  }
+  void TearDown() override {
+    HeadlessGraphics = true;
+    GameFixture::TearDown();
+  }
+  static void RunFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+      GameFlags.Set("SUSPEND", 0);  // another window on the display may take the focus
+      rt::Delay(2);
+      RunFrame();
+    }
+  }
+  // Map loads so far: each writes one "Memory before" line.
+  static int Loads() {
+    int n = 0;
+    for (const std::string& l : LogLines()) n += l.rfind("\nMemory before: ", 0) == 0 ? 1 : 0;
+    return n;
+  }
 };
 
 }  // namespace game::apptest

@@ -23,30 +23,12 @@ extern char** environ;
 namespace game::apptest {
 namespace {
 
-class GameProgram : public GameFixture {
+class GameProgram : public WindowedGameFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
-    rt::SetClockSource(nullptr);  // real time: the window paces the flips
-    rt::SetDrawBackend(nullptr);  // the 2D layer draws into the window
-    HeadlessGraphics = false;
+    WindowedGameFixture::SetUp();
     MakeDataTree();
     std::filesystem::create_directories("screenshots");
-  }
-  void TearDown() override {
-    HeadlessGraphics = true;
-    GameFixture::TearDown();
-  }
-  static void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) {
-      rt::Delay(2);
-      RunFrame();
-    }
-  }
-  static int Loads() {
-    int n = 0;
-    for (const std::string& l : LogLines()) n += l.rfind("\nMemory before: ", 0) == 0 ? 1 : 0;
-    return n;
   }
 };
 
