@@ -1,6 +1,7 @@
-// The data builder's steps. Each makes part of the data tree and skips its work when its
-// outputs are newer than its inputs (the source files and, for generated files, the builder
-// itself). Each returns the program's exit code (0 on success) and prints what went wrong.
+// The data builder's steps. Each makes part of the shipped data tree and skips its work when
+// its outputs are newer than its inputs (the source files and, for generated files, the
+// builder itself); the install step then copies the shipped tree into the data tree. Each
+// returns the program's exit code (0 on success) and prints what went wrong.
 #pragma once
 
 #include <filesystem>
@@ -24,5 +25,8 @@ int CopyFonts(const fs::path& recipe, const fs::path& fontFolder);
 int BuildPictures(const fs::path& dataRoot);
 // Models of the data tree.
 int BuildModels(const fs::path& dataRoot);
+// Copies the shipped tree into the data tree, file by file, keeping the data tree's files that
+// were changed after this step wrote them (the record file says what it wrote).
+int InstallTree(const fs::path& shipped, const fs::path& tree, const fs::path& record);
 
 }  // namespace databuild

@@ -1,5 +1,6 @@
-# The levels data step: exports every level of the level database (export-level) and compiles
-# each map source into the compiled map and its lightmaps (mapcompiler). A level is compiled
+# The levels data step: exports every level of the level database DATA/maps/zkr.db
+# (export-level, working in the folder above DATA) and compiles each map source into the
+# compiled map and its lightmaps (mapcompiler). A level is compiled
 # again only when its exported text, the compiler or the textures (whose sizes scale the
 # texture coordinates) changed; the stamps live in STAMPS.
 #   cmake -DEXPORT=... -DCOMPILER=... -DDATA=<data root> -DSTAMPS=<folder> -P build_levels.cmake
@@ -9,7 +10,8 @@ foreach(var EXPORT COMPILER DATA STAMPS)
   endif()
 endforeach()
 file(MAKE_DIRECTORY ${STAMPS})
-execute_process(COMMAND ${EXPORT} --list OUTPUT_VARIABLE names RESULT_VARIABLE rc)
+get_filename_component(root ${DATA} DIRECTORY)
+execute_process(COMMAND ${EXPORT} --list --root ${root} OUTPUT_VARIABLE names RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "export-level --list failed")
 endif()
@@ -26,7 +28,7 @@ foreach(name IN LISTS names)
   if(name STREQUAL "")
     continue()
   endif()
-  execute_process(COMMAND ${EXPORT} ${name} OUTPUT_QUIET RESULT_VARIABLE rc)
+  execute_process(COMMAND ${EXPORT} ${name} --root ${root} OUTPUT_QUIET RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "export of level ${name} failed")
   endif()

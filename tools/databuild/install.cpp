@@ -1,0 +1,254 @@
+// The install step: the shipped tree that the data steps build is copied into the data tree
+// file by file. A data tree file that differs from what this step last wrote there (or, with
+// nothing recorded for it, from the shipped one) is its user's: it stays as it is and one line
+// of output names it. Every other file is written when the shipped one differs from it.
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <system_error>
+
+#include "game/map/md5.h"
+#include "runtime/core/files.h"
+#include "runtime/core/replace_file.h"
+#include "tools/databuild/record.h"
+#include "tools/databuild/steps.h"
+
+namespace databuild {
+namespace {
+
+constexpr const char* kLevelDatabase = "maps/zkr.db";
+
+struct FileStat {
+  int64_t size = 0;
+  int64_t time = 0;
+};
+
+std::optional<FileStat> Stat(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  const auto size = fs::file_size(path, ec);
+  if (ec) return std::nullopt;
+  const auto time = fs::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  return FileStat{static_cast<int64_t>(size), static_cast<int64_t>(time.time_since_epoch().count())};
+}
+
+std::string_view Text(const std::vector<uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::optional<std::string> Md5OfFile(const fs::path& path) {
+  const auto bytes = rt::ReadFileBytes(path.string());
+  if (!bytes) return std::nullopt;
+  return game::MD5String(Text(*bytes));
+}
+
+// The files that are kept or replaced together; files[0] is the one the output names. A
+// compiled map NAME.bsp goes with the lightmap pages in the folder NAME beside it: the map names
+// its pages, so a user's map must never be given the shipped pages, nor the other way round.
+std::vector<std::vector<std::string>> Units(const fs::path& shipped) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(shipped, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(shipped).generic_string());
+  const std::set<std::string> all(files.begin(), files.end());
+  std::vector<std::vector<std::string>> units;
+  std::map<std::string, size_t> unitOf;
+  std::vector<std::pair<std::string, std::string>> pages;  // page, its map
+  for (const std::string& file : files) {
+    const std::string folder = fs::path(file).parent_path().generic_string();
+    if (!folder.empty() && all.count(folder + ".bsp")) {
+      pages.emplace_back(file, folder + ".bsp");
+      continue;
+    }
+    unitOf[file] = units.size();
+    units.push_back({file});
+  }
+  for (const auto& [page, map] : pages) {
+    const auto unit = unitOf.find(map);
+    if (unit != unitOf.end()) {
+      units[unit->second].push_back(page);
+    } else {  // the map is itself a page of another map
+      units.push_back({page});
+    }
+  }
+  return units;
+}
+
+// The levels (maps.name) of the shipped level database that the kept one lacks; empty when
+// either cannot be read.
+std::vector<std::string> LevelNames(const fs::path& database, bool* ok) {
+  std::vector<std::string> names;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  *ok = sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT name FROM maps ORDER BY id", -1, &st, nullptr) == SQLITE_OK;
+  int rc = SQLITE_DONE;
+  while (*ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const auto* name = sqlite3_column_text(st, 0);
+    names.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
+  }
+  *ok = *ok && rc == SQLITE_DONE;
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return names;
+}
+
+std::vector<std::string> MissingLevels(const fs::path& shipped, const fs::path& kept) {
+  bool shippedOk = false, keptOk = false;
+  const std::vector<std::string> wanted = LevelNames(shipped, &shippedOk);
+  const std::vector<std::string> present = LevelNames(kept, &keptOk);
+  std::vector<std::string> missing;
+  if (!shippedOk || !keptOk) return missing;
+  const std::set<std::string> have(present.begin(), present.end());
+  for (const std::string& name : wanted)
+    if (!have.count(name)) missing.push_back(name);
+  return missing;
+}
+
+enum class Found { Missing, AsWritten, Changed, Foreign };
+
+struct Check {
+  Found found = Found::Missing;
+  std::string shippedMd5;
+  FileStat shippedStat;
+  bool sameAsShipped = false;
+};
+
+class Installer {
+ public:
+  Installer(fs::path shipped, fs::path tree, WrittenRecord record)
+      : shipped_(std::move(shipped)), tree_(std::move(tree)), record_(std::move(record)) {}
+
+  const WrittenRecord& Record() const { return record_; }
+  int written = 0;
+
+  // False with a printed reason when a file could not be read or written.
+  bool Install(const std::vector<std::string>& unit) {
+    if (unit.empty()) return true;
+    std::vector<Check> checks;
+    for (const std::string& file : unit) {
+      auto check = Inspect(file);
+      if (!check) return false;
+      checks.push_back(*check);
+    }
+    const bool headPresent = checks[0].found != Found::Missing;
+    for (const Check& c : checks)
+      if (headPresent && (c.found == Found::Changed || c.found == Found::Foreign)) {
+        Report(unit, c.found);
+        return true;
+      }
+    for (size_t i = 0; i < unit.size(); ++i)
+      if (!Place(unit[i], checks[i])) return false;
+    return true;
+  }
+
+ private:
+  std::optional<Check> Inspect(const std::string& file) {
+    Check check;
+    const fs::path shippedPath = shipped_ / file, treePath = tree_ / file;
+    const auto shippedStat = Stat(shippedPath);
+    const auto entry = record_.find(file);
+    const WrittenFile* written = entry == record_.end() ? nullptr : &entry->second;
+    std::optional<std::string> shippedMd5;
+    if (shippedStat && written && written->shippedSize == shippedStat->size && written->shippedTime == shippedStat->time)
+      shippedMd5 = written->md5;
+    else if (shippedStat)
+      shippedMd5 = Md5OfFile(shippedPath);
+    if (!shippedMd5) {
+      Fail("cannot read " + shippedPath.string());
+      return std::nullopt;
+    }
+    check.shippedStat = *shippedStat;
+    check.shippedMd5 = *shippedMd5;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(treePath, ec))) return check;
+    const auto treeStat = Stat(treePath);
+    std::optional<std::string> treeMd5;
+    if (written && treeStat && treeStat->size == written->size && treeStat->time == written->time)
+      treeMd5 = written->md5;
+    else if (treeStat)
+      treeMd5 = Md5OfFile(treePath);
+    check.sameAsShipped = treeMd5 == check.shippedMd5;
+    if ((written && treeMd5 == written->md5) || check.sameAsShipped)
+      check.found = Found::AsWritten;
+    else
+      check.found = written ? Found::Changed : Found::Foreign;
+    return check;
+  }
+
+  bool Place(const std::string& file, const Check& check) {
+    const fs::path treePath = tree_ / file;
+    if (check.found == Found::Missing || !check.sameAsShipped) {
+      const auto bytes = rt::ReadFileBytes((shipped_ / file).string());
+      std::error_code ec;
+      fs::create_directories(treePath.parent_path(), ec);
+      rt::ReplacingFile out(treePath.string());
+      if (!bytes || out.File() == nullptr || std::fwrite(bytes->data(), 1, bytes->size(), out.File()) != bytes->size() ||
+          !out.Commit())
+        return Fail("cannot write " + treePath.string());
+      ++written;
+    }
+    const auto treeStat = Stat(treePath);
+    if (!treeStat) return Fail("cannot read " + treePath.string());
+    record_[file] = WrittenFile{check.shippedMd5, treeStat->size, treeStat->time, check.shippedStat.size,
+                                check.shippedStat.time};
+    return true;
+  }
+
+  void Report(const std::vector<std::string>& unit, Found found) const {
+    const fs::path head = tree_ / unit[0];
+    std::string what = head.string();
+    if (unit.size() > 1) what += " with its lightmaps in " + (tree_ / fs::path(unit[0]).replace_extension()).string();
+    std::string why = found == Found::Changed ? "changed since the data build wrote it"
+                                              : "differs from the shipped one and the data build did not write it";
+    const auto missing = unit[0] == kLevelDatabase ? MissingLevels(shipped_ / unit[0], head) : std::vector<std::string>();
+    if (!missing.empty()) why += missing.size() == 1 ? "; it lacks the shipped level " : "; it lacks the shipped levels ";
+    for (size_t i = 0; i < missing.size(); ++i) why += (i == 0 ? "" : ", ") + missing[i];
+    std::printf("databuild: kept %s (%s): delete it and build the data again to get the shipped one\n", what.c_str(),
+                why.c_str());
+  }
+
+  static bool Fail(const std::string& text) {
+    std::fprintf(stderr, "databuild: %s\n", text.c_str());
+    return false;
+  }
+
+  fs::path shipped_, tree_;
+  WrittenRecord record_;
+};
+
+bool SaveRecord(const fs::path& path, const WrittenRecord& record) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  rt::ReplacingFile out(path.string());
+  const std::string text = FormatRecord(record);
+  return out.File() != nullptr && std::fwrite(text.data(), 1, text.size(), out.File()) == text.size() && out.Commit();
+}
+
+}  // namespace
+
+int InstallTree(const fs::path& shipped, const fs::path& tree, const fs::path& recordPath) {
+  std::error_code ec;
+  if (!fs::is_directory(shipped, ec)) {
+    std::fprintf(stderr, "databuild: the shipped tree %s does not exist\n", shipped.c_str());
+    return 1;
+  }
+  WrittenRecord record;
+  if (const auto bytes = rt::ReadFileBytes(recordPath.string())) record = ParseRecord(Text(*bytes));
+  Installer installer(shipped, tree, std::move(record));
+  bool ok = true;
+  for (const auto& unit : Units(shipped)) ok = installer.Install(unit) && ok;
+  // Whatever was written is recorded, also after a failure.
+  if (!SaveRecord(recordPath, installer.Record())) {
+    std::fprintf(stderr, "databuild: cannot write %s\n", recordPath.c_str());
+    return 1;
+  }
+  if (installer.written > 0) std::printf("databuild: %d files written into %s\n", installer.written, tree.c_str());
+  return ok ? 0 : 1;
+}
+
+}  // namespace databuild
