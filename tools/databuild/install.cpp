@@ -4,6 +4,7 @@
 // of output names it. Every other file is written when the shipped one differs from it.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -54,6 +55,7 @@ std::vector<std::vector<std::string>> Units(const fs::path& shipped) {
   std::error_code ec;
   for (fs::recursive_directory_iterator it(shipped, ec), end; !ec && it != end; it.increment(ec))
     if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(shipped).generic_string());
+  std::sort(files.begin(), files.end());
   const std::set<std::string> all(files.begin(), files.end());
   std::vector<std::vector<std::string>> units;
   std::map<std::string, size_t> unitOf;
