@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -41,6 +42,16 @@ std::string_view Text(const std::vector<uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// Writes the file whole under its name, or leaves the old one.
+bool WriteWhole(const fs::path& path, std::string_view bytes) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  rt::ReplacingFile out(path.string());
+  if (out.File() == nullptr) return false;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out.File()) != bytes.size()) return false;
+  return out.Commit();
+}
+
 std::optional<std::string> Md5OfFile(const fs::path& path) {
   const auto bytes = rt::ReadFileBytes(path.string());
   if (!bytes) return std::nullopt;
@@ -73,15 +84,14 @@ std::vector<std::vector<std::string>> Units(const fs::path& shipped) {
     const auto unit = unitOf.find(map);
     if (unit != unitOf.end()) {
       units[unit->second].push_back(page);
-    } else {  // the map is itself a page of another map
+    } else {  // a page folder inside another map's page folder: the page stands alone
       units.push_back({page});
     }
   }
   return units;
 }
 
-// The levels (maps.name) of the shipped level database that the kept one lacks; empty when
-// either cannot be read.
+// The level names (maps.name) of a level database; *ok tells whether it could be read.
 std::vector<std::string> LevelNames(const fs::path& database, bool* ok) {
   std::vector<std::string> names;
   sqlite3* db = nullptr;
@@ -99,6 +109,8 @@ std::vector<std::string> LevelNames(const fs::path& database, bool* ok) {
   return names;
 }
 
+// The levels of the shipped level database that the kept one lacks; none when either cannot
+// be read.
 std::vector<std::string> MissingLevels(const fs::path& shipped, const fs::path& kept) {
   bool shippedOk = false, keptOk = false;
   const std::vector<std::string> wanted = LevelNames(shipped, &shippedOk);
@@ -126,7 +138,7 @@ class Installer {
       : shipped_(std::move(shipped)), tree_(std::move(tree)), record_(std::move(record)) {}
 
   const WrittenRecord& Record() const { return record_; }
-  int written = 0;
+  int Written() const { return written_; }
 
   // False with a printed reason when a file could not be read or written.
   bool Install(const std::vector<std::string>& unit) {
@@ -186,13 +198,8 @@ class Installer {
     const fs::path treePath = tree_ / file;
     if (check.found == Found::Missing || !check.sameAsShipped) {
       const auto bytes = rt::ReadFileBytes((shipped_ / file).string());
-      std::error_code ec;
-      fs::create_directories(treePath.parent_path(), ec);
-      rt::ReplacingFile out(treePath.string());
-      if (!bytes || out.File() == nullptr || std::fwrite(bytes->data(), 1, bytes->size(), out.File()) != bytes->size() ||
-          !out.Commit())
-        return Fail("cannot write " + treePath.string());
-      ++written;
+      if (!bytes || !WriteWhole(treePath, Text(*bytes))) return Fail("cannot write " + treePath.string());
+      ++written_;
     }
     const auto treeStat = Stat(treePath);
     if (!treeStat) return Fail("cannot read " + treePath.string());
@@ -221,15 +228,8 @@ class Installer {
 
   fs::path shipped_, tree_;
   WrittenRecord record_;
+  int written_ = 0;
 };
-
-bool SaveRecord(const fs::path& path, const WrittenRecord& record) {
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  rt::ReplacingFile out(path.string());
-  const std::string text = FormatRecord(record);
-  return out.File() != nullptr && std::fwrite(text.data(), 1, text.size(), out.File()) == text.size() && out.Commit();
-}
 
 }  // namespace
 
@@ -245,11 +245,11 @@ int InstallTree(const fs::path& shipped, const fs::path& tree, const fs::path& r
   bool ok = true;
   for (const auto& unit : Units(shipped)) ok = installer.Install(unit) && ok;
   // Whatever was written is recorded, also after a failure.
-  if (!SaveRecord(recordPath, installer.Record())) {
+  if (!WriteWhole(recordPath, FormatRecord(installer.Record()))) {
     std::fprintf(stderr, "databuild: cannot write %s\n", recordPath.c_str());
     return 1;
   }
-  if (installer.written > 0) std::printf("databuild: %d files written into %s\n", installer.written, tree.c_str());
+  if (installer.Written() > 0) std::printf("databuild: %d files written into %s\n", installer.Written(), tree.c_str());
   return ok ? 0 : 1;
 }
 

@@ -107,11 +107,13 @@ class Install : public ::testing::Test {
 
 TEST_F(Install, ChangedFilesStayAndUntouchedOnesFollowTheShippedOnes) {
   const std::map<std::string, std::string> first = {{"a.txt", "a1"},
+                                                    {"empty.txt", ""},
                                                     {"sub/b.txt", "b1"},
                                                     {"maps/m.bsp", "map1"},
                                                     {"maps/m/lm_0000.tga", "page0-1"},
                                                     {"maps/m/lm_0001.tga", "page1-1"}};
   const std::map<std::string, std::string> second = {{"a.txt", "a2-new"},
+                                                     {"empty.txt", ""},
                                                      {"sub/b.txt", "b2-new"},
                                                      {"maps/m.bsp", "map2-new"},
                                                      {"maps/m/lm_0000.tga", "page0-2-new"},
