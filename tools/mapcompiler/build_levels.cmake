@@ -1,8 +1,8 @@
 # The levels data step: exports every level of the level database DATA/maps/zkr.db
 # (export-level, working in the folder above DATA) and compiles each map source into the
-# compiled map and its lightmaps (mapcompiler). A level is compiled
-# again only when its exported text, the compiler or the textures (whose sizes scale the
-# texture coordinates) changed; the stamps live in STAMPS.
+# compiled map and its lightmaps (mapcompiler). A level is compiled again only when its
+# exported text, the compiler or the textures (whose sizes scale the texture coordinates)
+# changed; the stamps live in STAMPS.
 #   cmake -DEXPORT=... -DCOMPILER=... -DDATA=<data root> -DSTAMPS=<folder> -P build_levels.cmake
 foreach(var EXPORT COMPILER DATA STAMPS)
   if(NOT DEFINED ${var})
