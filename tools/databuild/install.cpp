@@ -249,7 +249,9 @@ int InstallTree(const fs::path& shipped, const fs::path& tree, const fs::path& r
     std::fprintf(stderr, "databuild: cannot write %s\n", recordPath.c_str());
     return 1;
   }
-  if (installer.Written() > 0) std::printf("databuild: %d files written into %s\n", installer.Written(), tree.c_str());
+  if (installer.Written() > 0)
+    std::printf("databuild: %d file%s written into %s\n", installer.Written(), installer.Written() == 1 ? "" : "s",
+                tree.c_str());
   return ok ? 0 : 1;
 }
 

@@ -417,7 +417,7 @@ TEST_F(DataStep, EditsInTheDataTreeSurviveRebuildsAndAFreshConfigure) {
   run = BuildData();
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(sorted(run.Kept()), sorted(kept)) << run.output;
-  EXPECT_EQ(run.output.find("files written"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("written"), std::string::npos) << run.output;
 
   // Deleted, the shipped ones come back.
   fs::remove(tree / "maps/zkr.db");
