@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -77,14 +76,7 @@ class OpenFileDialog : public QFileDialog {
   }
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Typed()) {
-      accept();
-      return;
-    }
-    QFileDialog::keyPressEvent(event);
-  }
-
+  // Return in the name field comes here too.
   void accept() override {
     const QStringList files = selectedFiles();
     const bool named = !files.isEmpty() && std::all_of(files.begin(), files.end(), [](const QString& f) {
