@@ -202,6 +202,9 @@ std::optional<std::vector<int>> QtUi::ImportObjects(const std::vector<ImportRow>
   hint->setGeometry(du.Rect(146, 5, 50, 27));
   hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   hint->setWordWrap(true);
+  // A font that wraps the hint onto more lines than its place holds may use the free space
+  // down to the message.
+  hint->resize(hint->width(), std::clamp(hint->heightForWidth(hint->width()), hint->height(), du.Y(40)));
   auto* message = new QLabel(QString::fromStdString(ImportFrameCountMessage(required)), &dialog);
   message->setGeometry(du.Rect(146, 46, 50, 57));
   message->setAlignment(Qt::AlignLeft | Qt::AlignTop);

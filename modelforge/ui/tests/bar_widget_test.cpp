@@ -195,11 +195,15 @@ TEST(QtDialogs, ImportObjectsShowsBothColumnsBesideTheMessage) {
   WithModal([](QWidget* dialog) {
     auto* list = dialog->findChild<QTreeWidget*>();
     ASSERT_NE(list, nullptr);
-    QLabel* message = nullptr;
-    for (auto* l : dialog->findChildren<QLabel*>())
+    QLabel *message = nullptr, *hint = nullptr;
+    for (auto* l : dialog->findChildren<QLabel*>()) {
       if (l->text().contains("frames will be valid"))
         message = l;
+      if (l->text().startsWith("Select"))
+        hint = l;
+    }
     ASSERT_NE(message, nullptr);
+    ASSERT_NE(hint, nullptr);
     QTreeWidgetItem* row = list->topLevelItem(1);
     QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
                       list->viewport()->mapTo(dialog, list->visualItemRect(row).center()));
@@ -229,6 +233,8 @@ TEST(QtDialogs, ImportObjectsShowsBothColumnsBesideTheMessage) {
     }
     EXPECT_GT(message->x(), list->geometry().right());
     EXPECT_LE(message->heightForWidth(message->width()), message->height()) << "the message fits";
+    EXPECT_LE(hint->heightForWidth(hint->width()), hint->height()) << "the hint fits";
+    EXPECT_LT(hint->geometry().bottom(), message->y());
     EXPECT_GT(ok->y(), message->geometry().bottom());
     EXPECT_GT(cancel->y(), ok->geometry().bottom());
     EXPECT_EQ(ok->x(), message->x());
