@@ -283,7 +283,12 @@ TEST(QtDialogs, OpenDialogReturnsTypedNamesAndKeepsItsFolder) {
     QTest::keyClick(types, Qt::Key_Down);
     QTest::keyClick(types, Qt::Key_Down);
     typeInto(dialog, "models");
-    typeInto(dialog, "walk");
+    // The name of no file yet, taken by the Open button as by Return.
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QTest::keyClicks(name, "walk");
+    QPushButton* open = ButtonNamed(dialog, "&Open");
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(open, Qt::LeftButton);
   });
   auto several = ui.OpenFiles({kImportFramesFilter, true});
   ASSERT_TRUE(several.has_value());

@@ -1,5 +1,6 @@
 // The main window under a display: it opens with the view and the options bar, the view clears
-// to the background colour and draws a lit quad in the colour the two lights give.
+// to the background colour and draws a lit quad in the colour the two lights give, the tags,
+// the ring and the frame strip; the frame keys step frames wherever the focus is.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -217,6 +218,39 @@ TEST_F(Window, DrawsTheFrameStripTheRingAndTheTags) {
   EXPECT_TRUE(near(w / 2 + two, h / 2, 255, 64, 64)) << "x axis";
   EXPECT_TRUE(near(w / 2, h / 2 - two, 128, 191, 64)) << "y axis";
   EXPECT_TRUE(near(w / 2 - two, h / 2 - two, 255, 128, 128, 0)) << "the quad between the axes";
+}
+
+// A tag made of a one-triangle object with more vertices than its triangle uses: its marker
+// is that triangle, not a line to the vertex no triangle uses.
+TEST_F(Window, DrawsTheMarkerOfATaggedTriangleFromItsCorners) {
+  auto flag = MakeMesh("flag", 4, 1, 1);
+  flag->m_triangles = {{1, 3, 2}};
+  flag->m_frames[0].m_positions = {{-20, 20, 0}, {0, 0, 0}, {0, -10, 0}, {10, 0, 0}};
+  app.store.m_objects.push_back(std::move(flag));
+  app.store.m_frameCount = 1;
+  app.store.m_frameNames = {"a"};
+  app.store.m_currentObject = 0;
+  Commands& commands = frame->Command();
+  commands.Run(cmd::kToggleTag);
+  ASSERT_EQ(app.store.m_objects[0]->m_type, kTagObject);
+
+  const QImage image = frame->View()->grabFramebuffer();
+  const ViewCamera& c = frame->View()->Camera();
+  const double perUnit = (c.height / 2.0) / (double(c.distance) * std::tan(double(c.fieldOfView) / 2 * 3.141592 / 180));
+  auto screen = [&](double x, double y) {
+    return QPoint(static_cast<int>(c.width / 2 + x * perUnit), static_cast<int>(c.height / 2 - y * perUnit));
+  };
+  auto lit = [&](QPoint p) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (image.pixelColor(p + QPoint(dx, dy)).blue() > 60)
+          return true;
+    return false;
+  };
+  // The edge from (0, -10) to (10, 0) is the marker's; (-10, 10), half way to vertex 0, is on
+  // no line.
+  EXPECT_TRUE(lit(screen(5, -5)));
+  EXPECT_FALSE(lit(screen(-10, 10)));
 }
 
 TEST_F(Window, ClosingFreesTheModelAndDetachesTheBar) {
