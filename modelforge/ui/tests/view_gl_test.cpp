@@ -60,6 +60,11 @@ struct Window : ::testing::Test {
   }
 };
 
+// Pixels per unit of length at the camera's target, in the default view (looking along -z).
+double PixelsPerUnit(const ViewCamera& c) {
+  return (c.height / 2.0) / (double(c.distance) * std::tan(double(c.fieldOfView) / 2 * 3.141592 / 180));
+}
+
 void ExpectPixel(const Pixel& p, int r, int g, int b) {
   EXPECT_NEAR(p.r, r, 3);
   EXPECT_NEAR(p.g, g, 3);
@@ -213,7 +218,7 @@ TEST_F(Window, DrawsTheFrameStripTheRingAndTheTags) {
   // The tag at the origin behind the quad: its axes drawn over the lit quad (255, 128, 128)
   // at half strength, red along internal x (to the right), green along internal y (up).
   const ViewCamera& c = frame->View()->Camera();
-  const double perUnit = (h / 2.0) / (double(c.distance) * std::tan(double(c.fieldOfView) / 2 * 3.141592 / 180));
+  const double perUnit = PixelsPerUnit(c);
   const int two = static_cast<int>(2 * perUnit);
   EXPECT_TRUE(near(w / 2 + two, h / 2, 255, 64, 64)) << "x axis";
   EXPECT_TRUE(near(w / 2, h / 2 - two, 128, 191, 64)) << "y axis";
@@ -236,7 +241,7 @@ TEST_F(Window, DrawsTheMarkerOfATaggedTriangleFromItsCorners) {
 
   const QImage image = frame->View()->grabFramebuffer();
   const ViewCamera& c = frame->View()->Camera();
-  const double perUnit = (c.height / 2.0) / (double(c.distance) * std::tan(double(c.fieldOfView) / 2 * 3.141592 / 180));
+  const double perUnit = PixelsPerUnit(c);
   auto screen = [&](double x, double y) {
     return QPoint(static_cast<int>(c.width / 2 + x * perUnit), static_cast<int>(c.height / 2 - y * perUnit));
   };
