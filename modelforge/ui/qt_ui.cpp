@@ -95,8 +95,8 @@ class OpenFileDialog : public QFileDialog {
   QLineEdit* name_ = nullptr;
 };
 
-// Dialog units of a dialog template, in pixels of `font`: a horizontal unit is a quarter of
-// the font's average character width, a vertical unit an eighth of its height.
+// Dialog units in pixels of `font`: a horizontal unit is a quarter of the font's average
+// character width, a vertical unit an eighth of its height.
 class DialogUnits {
  public:
   explicit DialogUnits(const QFont& font) {
@@ -177,8 +177,8 @@ std::optional<std::string> QtUi::SaveFile(const FileDialogRequest& request) {
 }
 
 std::optional<std::vector<int>> QtUi::ImportObjects(const std::vector<ImportRow>& rows, int required) {
-  // Placed as its template places it, in dialog units of 200 x 154: the list on the left, the
-  // hint, the frame-count message, OK and Cancel in the column at the right.
+  // Laid out in dialog units, 200 x 154: the list on the left; the hint, the frame-count
+  // message, OK and Cancel in the column at the right.
   QDialog dialog(parent_);
   dialog.setWindowTitle("Import Objects");
   const DialogUnits du(dialog.font());

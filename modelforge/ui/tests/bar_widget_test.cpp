@@ -187,7 +187,7 @@ TEST(QtDialogs, ImportObjectsOffersOkOnlyForAValidSelection) {
                                             "Imported Objects must be the same framecount."}));
 }
 
-// Placed by its template, the dialog keeps both columns of its list in view while the
+// Laid out in dialog units, the dialog keeps both columns of its list in view while the
 // frame-count message shows (a selection of the wrong count, made with the mouse).
 TEST(QtDialogs, ImportObjectsShowsBothColumnsBesideTheMessage) {
   TestApp();
