@@ -1,7 +1,7 @@
 // The model compiler: one main window holding the model in memory from the first import until
-// the program ends. The command line is not examined.
+// the program ends. The command line is not examined. The program keeps the folder it was
+// started in, where its file dialogs open; it needs no file of its own folder.
 #include <QApplication>
-#include <QDir>
 #include <QSurfaceFormat>
 
 #include "modelforge/ui/app.h"
@@ -14,7 +14,6 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setOrganizationName("Qelvrin");
   QApplication::setApplicationName(modelforge::ui::kProgramTitle);
-  QDir::setCurrent(QApplication::applicationDirPath());
 
   modelforge::ui::ModelCompilerApp app;
   modelforge::ui::MainWnd frame(app, modelforge::ui::FileFormats());

@@ -139,8 +139,10 @@ std::string CheckObject(const ModelObject& object, int frameCount) {
       return who + "frame vertex count differs from the object's";
     }
   }
-  if (object.m_type == kTagObject && (object.m_vertexCount != 3 || object.m_triangleCount != 1)) {
-    return who + "tag is not a one-triangle mesh";
+  // A tag is any object of one triangle (the Tag toggle makes one of every such object); its
+  // placement comes from that triangle's three corners, whatever other vertices it holds.
+  if (object.m_type == kTagObject && object.m_triangleCount != 1) {
+    return who + "tag is not a one-triangle object";
   }
   return {};
 }

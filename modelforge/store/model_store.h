@@ -11,8 +11,10 @@
 // - Objects are owned by the list that holds them (unique_ptr); frames by their object. The
 //   export command does not copy objects: it hands the writer an ExportSet, a non-owning view
 //   of the objects and frames to write.
-// - A tag is stored as a one-triangle mesh whose marker vertices follow from its placement
-//   (UpdateTagMarker); m_tag of each frame holds the placement itself.
+// - A tag is an object of one triangle; m_tag of each frame holds its placement. A tag read
+//   from a file is a three-vertex mesh whose marker vertices follow from the placement
+//   (UpdateTagMarker); the Tag toggle makes a tag of any one-triangle object, whatever its
+//   vertex count, placed by the triangle's three corners (DeriveTagPlacements).
 #pragma once
 
 #include <array>

@@ -253,8 +253,9 @@ void GlView::RenderScene() {
     return &f;
   };
 
-  // Surfaces.
+  // Surfaces, their back faces culled.
   for (const auto& object : s.m_objects) {
+    glEnable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
     glEnable(GL_DITHER);
@@ -294,13 +295,16 @@ void GlView::RenderScene() {
     if (object->m_type == kMeshObject)
       continue;
     const ModelFrame* f = frameOf(*object);
-    if (!f || object->m_vertexCount < 3)
+    if (!f || object->m_triangles.size() != 1)
+      continue;
+    // The marker is the tag's one triangle (for a tag read from a file, vertices 0, 1 and 2).
+    const Triangle& corners = object->m_triangles.front();
+    if (std::any_of(corners.begin(), corners.end(), [&](int i) { return i < 0 || i >= object->m_vertexCount; }))
       continue;
     glBegin(GL_LINES);
     glColor4f(1, 1, 1, 0.5f);
-    const int edges[3][2] = {{0, 1}, {1, 2}, {2, 0}};
-    for (const auto& e : edges)
-      for (int i : e)
+    for (int e = 0; e < 3; ++e)
+      for (int i : {corners[e], corners[(e + 1) % 3]})
         glVertex3d(f->m_positions[i].x, f->m_positions[i].y, f->m_positions[i].z);
     const TagPlacement& tag = f->m_tag;
     const std::array<float, 3>* axes[3] = {&tag.axisX, &tag.axisY, &tag.axisZ};
@@ -335,6 +339,8 @@ void GlView::DrawOverlay() {
   glDisable(GL_LIGHTING);
   glDisable(GL_DITHER);
   glEnable(GL_BLEND);
+  // The y-down projection turns every filled shape's winding round: nothing here is culled.
+  glDisable(GL_CULL_FACE);
 
   // Rotation ring with its four handles.
   glColor4f(1, 1, 1, 0.5f);

@@ -1,6 +1,8 @@
 #include "modelforge/ui/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QShortcut>
@@ -29,6 +31,32 @@ class ClientArea : public QWidget {
     if (view)
       view->setGeometry(l.view);
   }
+};
+
+// The two frame keys belong to the window: they step frames wherever the focus is and are
+// never typed into a field. A text field claims its printable keys by accepting the shortcut
+// override; this filter leaves the override unclaimed for the two keys, before any field of
+// the window sees it, so that the window's shortcuts take them.
+class FrameKeyFilter : public QObject {
+ public:
+  explicit FrameKeyFilter(QWidget* window) : QObject(window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride)
+      return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool frameKey = key->key() == Qt::Key_BracketLeft || key->key() == Qt::Key_BracketRight;
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!frameKey || !plain || !widget || widget->window() != window_)
+      return false;
+    event->ignore();
+    return true;
+  }
+
+ private:
+  QWidget* window_;
 };
 
 }  // namespace
@@ -62,7 +90,8 @@ MainWnd::MainWnd(ModelCompilerApp& app, ModelIo io, UiPort* ui) : app_(app) {
   QMenu* help = menuBar()->addMenu("&Help");
   connect(help->addAction(QString("&About ") + kProgramTitle), &QAction::triggered, this,
           [run] { run(cmd::kAppAbout); });
-  // The frame keys. A text field that takes the character keeps it.
+  // The frame keys, ahead of every text field of the window.
+  QApplication::instance()->installEventFilter(new FrameKeyFilter(this));
   connect(new QShortcut(QKeySequence("]"), this), &QShortcut::activated, this,
           [run] { run(cmd::kNextFrame); });
   connect(new QShortcut(QKeySequence("["), this), &QShortcut::activated, this,

@@ -1,7 +1,8 @@
-// The main frame: menus, the two frame keys, the OpenGL view on the left and the options bar
-// as a 200-pixel column at the right. Every button, menu item and key reaches Commands::Run by
-// its id. Closing the window stops the view's timer, frees the model and detaches the bar and
-// view from the application state before they go.
+// The main frame: menus, the two frame keys (they step frames wherever the focus is and never
+// reach a text field), the OpenGL view on the left and the options bar as a 200-pixel column
+// at the right. Every button, menu item and key reaches Commands::Run by its id. Closing the
+// window stops the view's timer, frees the model and detaches the bar and view from the
+// application state before they go.
 #pragma once
 
 #include <QMainWindow>

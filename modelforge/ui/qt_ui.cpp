@@ -3,8 +3,11 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleValidator>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "modelforge/ui/app.h"
 #include "modelforge/ui/commands.h"
@@ -51,6 +55,65 @@ bool ReadFloats(QWidget* parent, const std::vector<QLineEdit*>& edits, std::vect
   return true;
 }
 
+// The open dialog. A name typed without its extension is returned as typed (the command
+// completes it from the chosen filter and reads the file, which checks it); only its folder
+// must exist. A typed folder still opens in the dialog.
+class OpenFileDialog : public QFileDialog {
+ public:
+  OpenFileDialog(QWidget* parent, bool multiple) : QFileDialog(parent) {
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    // Choosing several files needs the existing-files mode, whose Open button is disabled
+    // while the typed name is no file's; here it follows only whether a name is typed.
+    setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+    name_ = findChild<QLineEdit*>("fileNameEdit");
+    auto* buttons = findChild<QDialogButtonBox*>("buttonBox");
+    if (multiple && name_ && buttons)
+      connect(name_, &QLineEdit::textChanged, this, [this, buttons] {
+        if (QPushButton* open = buttons->button(QDialogButtonBox::Open))
+          open->setEnabled(Typed());
+      });
+  }
+
+ protected:
+  // Return in the name field comes here too.
+  void accept() override {
+    const QStringList files = selectedFiles();
+    const bool named = !files.isEmpty() && std::all_of(files.begin(), files.end(), [](const QString& f) {
+      const QFileInfo info(f);
+      return !info.isDir() && info.dir().exists();
+    });
+    if (named)
+      QDialog::accept();
+    else
+      QFileDialog::accept();
+  }
+
+ private:
+  bool Typed() const { return name_ && !name_->text().trimmed().isEmpty(); }
+
+  QLineEdit* name_ = nullptr;
+};
+
+// Dialog units in pixels of `font`: a horizontal unit is a quarter of the font's average
+// character width, a vertical unit an eighth of its height.
+class DialogUnits {
+ public:
+  explicit DialogUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    baseX_ = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+    baseY_ = metrics.height();
+  }
+  int X(int units) const { return units * baseX_ / 4; }
+  int Y(int units) const { return units * baseY_ / 8; }
+  QRect Rect(int x, int y, int w, int h) const { return {X(x), Y(y), X(w), Y(h)}; }
+
+ private:
+  int baseX_ = 0;
+  int baseY_ = 0;
+};
+
 }  // namespace
 
 QStringList QtNameFilters(const std::string& filter) {
@@ -76,14 +139,18 @@ bool QtUi::AskYesNo(const std::string& text) {
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+QString QtUi::StartFolder() const {
+  return folder_.isEmpty() ? QDir::currentPath() : folder_;
+}
+
 std::optional<FileChoice> QtUi::OpenFiles(const FileDialogRequest& request) {
-  QFileDialog dialog(parent_);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-  dialog.setOption(QFileDialog::ReadOnly, false);
+  OpenFileDialog dialog(parent_, request.multiple);
+  dialog.setDirectory(StartFolder());
   const QStringList filters = QtNameFilters(request.filter);
   dialog.setNameFilters(filters);
-  if (dialog.exec() != QDialog::Accepted)
+  const bool chosen = dialog.exec() == QDialog::Accepted;
+  folder_ = dialog.directory().absolutePath();
+  if (!chosen)
     return std::nullopt;
   FileChoice choice;
   for (const QString& p : dialog.selectedFiles())
@@ -96,24 +163,34 @@ std::optional<FileChoice> QtUi::OpenFiles(const FileDialogRequest& request) {
 
 std::optional<std::string> QtUi::SaveFile(const FileDialogRequest& request) {
   QFileDialog dialog(parent_);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setDirectory(StartFolder());
   dialog.setNameFilters(QtNameFilters(request.filter));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+  const bool chosen = dialog.exec() == QDialog::Accepted;
+  folder_ = dialog.directory().absolutePath();
+  if (!chosen || dialog.selectedFiles().isEmpty())
     return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
 }
 
 std::optional<std::vector<int>> QtUi::ImportObjects(const std::vector<ImportRow>& rows, int required) {
+  // Laid out in dialog units, 200 x 154: the list on the left; the hint, the frame-count
+  // message, OK and Cancel in the column at the right.
   QDialog dialog(parent_);
   dialog.setWindowTitle("Import Objects");
+  const DialogUnits du(dialog.font());
+  dialog.setFixedSize(du.X(200), du.Y(154));
   auto* list = new QTreeWidget(&dialog);
+  list->setGeometry(du.Rect(4, 4, 138, 146));
   list->setColumnCount(2);
   list->setHeaderLabels({"Object", "Framecount"});
   list->setRootIsDecorated(false);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->header()->setSectionsClickable(false);
+  // Two columns of half the list's width each.
   list->header()->setSectionResizeMode(QHeaderView::Stretch);
   list->headerItem()->setTextAlignment(1, Qt::AlignRight);
   for (const ImportRow& row : rows) {
@@ -122,23 +199,23 @@ std::optional<std::vector<int>> QtUi::ImportObjects(const std::vector<ImportRow>
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   }
   auto* hint = new QLabel("Select the models you want to import", &dialog);
-  hint->setAlignment(Qt::AlignHCenter);
+  hint->setGeometry(du.Rect(146, 5, 50, 27));
+  hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   hint->setWordWrap(true);
+  // A font that wraps the hint onto more lines than its place holds may use the free space
+  // down to the message.
+  hint->resize(hint->width(), std::clamp(hint->heightForWidth(hint->width()), hint->height(), du.Y(40)));
   auto* message = new QLabel(QString::fromStdString(ImportFrameCountMessage(required)), &dialog);
+  message->setGeometry(du.Rect(146, 46, 50, 57));
+  message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   message->setWordWrap(true);
   auto* ok = new QPushButton("OK", &dialog);
+  ok->setGeometry(du.Rect(146, 119, 50, 14));
   ok->setDefault(true);
   ok->setEnabled(false);
   auto* cancel = new QPushButton("Cancel", &dialog);
-  auto* side = new QVBoxLayout;
-  side->addWidget(hint);
-  side->addWidget(message);
-  side->addStretch();
-  side->addWidget(ok);
-  side->addWidget(cancel);
-  auto* layout = new QHBoxLayout(&dialog);
-  layout->addWidget(list, 1);
-  layout->addLayout(side);
+  cancel->setGeometry(du.Rect(146, 136, 50, 14));
+  list->setFocus();
   auto selectedRows = [list] {
     std::vector<int> out;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -156,7 +233,6 @@ std::optional<std::vector<int>> QtUi::ImportObjects(const std::vector<ImportRow>
   });
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  dialog.resize(420, 330);
   if (dialog.exec() != QDialog::Accepted)
     return std::nullopt;
   return selectedRows();

@@ -33,7 +33,12 @@ class QtUi : public UiPort {
   void About() override;
 
  private:
+  // The first file dialog opens in the working folder, every later one where the last one
+  // was left.
+  QString StartFolder() const;
+
   QWidget* parent_;
+  QString folder_;
 };
 
 }  // namespace modelforge::ui

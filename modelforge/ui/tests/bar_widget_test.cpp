@@ -2,6 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTest>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -126,12 +132,19 @@ TEST_F(Bar, RowsFollowTheComboHeight) {
   EXPECT_EQ(bar->Counter()->geometry().top(), h + 2 + 12 * (h - 1) + 4);
 }
 
-// Runs `act` on the modal dialog once it is open.
+// Runs `act` on the modal dialog once it is open. A dialog still open a while later (or a
+// message box over it) fails the test and is closed, instead of hanging the test.
 template <typename Fn>
 void WithModal(Fn act) {
   QTimer::singleShot(0, [act] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
+    QTimer::singleShot(5000, dialog, [] {
+      ADD_FAILURE() << "a dialog is still open";
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isModal() && w->isVisible())
+          w->close();
+    });
     act(dialog);
   });
 }
@@ -172,6 +185,121 @@ TEST(QtDialogs, ImportObjectsOffersOkOnlyForAValidSelection) {
   EXPECT_EQ(*rows, (std::vector<int>{0, 2}));
   EXPECT_EQ(seen, (std::vector<std::string>{"Imported Objects must be the same framecount.",
                                             "Imported Objects must be the same framecount."}));
+}
+
+// Laid out in dialog units, the dialog keeps both columns of its list in view while the
+// frame-count message shows (a selection of the wrong count, made with the mouse).
+TEST(QtDialogs, ImportObjectsShowsBothColumnsBesideTheMessage) {
+  TestApp();
+  QtUi ui(nullptr);
+  WithModal([](QWidget* dialog) {
+    auto* list = dialog->findChild<QTreeWidget*>();
+    ASSERT_NE(list, nullptr);
+    QLabel *message = nullptr, *hint = nullptr;
+    for (auto* l : dialog->findChildren<QLabel*>()) {
+      if (l->text().contains("frames will be valid"))
+        message = l;
+      if (l->text().startsWith("Select"))
+        hint = l;
+    }
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(hint, nullptr);
+    QTreeWidgetItem* row = list->topLevelItem(1);
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                      list->viewport()->mapTo(dialog, list->visualItemRect(row).center()));
+    ASSERT_TRUE(row->isSelected());
+    EXPECT_EQ(message->text().toStdString(), "Only Objects with 10 frames will be valid!");
+    QPushButton* ok = ButtonNamed(dialog, "OK");
+    QPushButton* cancel = ButtonNamed(dialog, "Cancel");
+    EXPECT_FALSE(ok->isEnabled());
+
+    // Both columns lie inside the list's view, each wide enough for its widest text.
+    const QHeaderView* header = list->header();
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    const QFontMetrics metrics(list->font());
+    const QString widest[2] = {"u_torso", "Framecount"};
+    for (int column = 0; column < 2; ++column) {
+      EXPECT_GE(header->sectionViewportPosition(column), 0) << column;
+      EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), list->viewport()->width())
+          << column;
+      EXPECT_GE(header->sectionSize(column), metrics.horizontalAdvance(widest[column])) << column;
+      EXPECT_NEAR(header->sectionSize(column), list->viewport()->width() / 2, 1) << column;
+    }
+    // The message, OK and Cancel in the column right of the list, inside the dialog, top down.
+    const QRect inside = dialog->rect();
+    for (QWidget* w : std::initializer_list<QWidget*>{list, message, ok, cancel}) {
+      EXPECT_TRUE(w->isVisible());
+      EXPECT_TRUE(inside.contains(w->geometry())) << w->metaObject()->className();
+    }
+    EXPECT_GT(message->x(), list->geometry().right());
+    EXPECT_LE(message->heightForWidth(message->width()), message->height()) << "the message fits";
+    EXPECT_LE(hint->heightForWidth(hint->width()), hint->height()) << "the hint fits";
+    EXPECT_LT(hint->geometry().bottom(), message->y());
+    EXPECT_GT(ok->y(), message->geometry().bottom());
+    EXPECT_GT(cancel->y(), ok->geometry().bottom());
+    EXPECT_EQ(ok->x(), message->x());
+    EXPECT_EQ(cancel->x(), message->x());
+    cancel->click();
+  });
+  EXPECT_FALSE(ui.ImportObjects({{"l_lower", 213}, {"u_torso", 213}}, 10).has_value());
+}
+
+// The open dialog returns a name typed without extension in the folder it opens in, the
+// working folder (the command completes the name); it also takes such a name when several
+// files may be chosen. A typed folder opens, and the next dialog starts where the last was left.
+TEST(QtDialogs, OpenDialogReturnsTypedNamesAndKeepsItsFolder) {
+  TestApp();
+  QDir().mkdir("models");
+  for (const char* name : {"player.md3", "models/walk.md2"}) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const QString here = QDir::currentPath();
+  QtUi ui(nullptr);
+  auto typeInto = [](QWidget* dialog, const char* text) {
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    dialog->activateWindow();
+    ASSERT_TRUE(ProcessUntil([dialog] { return dialog->isActiveWindow(); }));
+    name->setFocus();
+    QTest::keyClicks(name, text);
+    QTest::keyClick(name, Qt::Key_Return);
+  };
+
+  WithModal([&](QWidget* dialog) {
+    EXPECT_EQ(static_cast<QFileDialog*>(dialog)->directory().absolutePath(), here);
+    typeInto(dialog, "player");
+  });
+  auto one = ui.OpenFiles({kImportObjectsFilter, false});
+  ASSERT_TRUE(one.has_value());
+  EXPECT_EQ(one->paths, std::vector<std::string>{(here + "/player").toStdString()});
+  EXPECT_EQ(one->filterIndex, 1);
+
+  // The third filter, chosen with the keyboard, then a folder and a name in it.
+  WithModal([&](QWidget* dialog) {
+    auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);
+    QTest::keyClick(types, Qt::Key_Down);
+    typeInto(dialog, "models");
+    // The name of no file yet, taken by the Open button as by Return.
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QTest::keyClicks(name, "walk");
+    QPushButton* open = ButtonNamed(dialog, "&Open");
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(open, Qt::LeftButton);
+  });
+  auto several = ui.OpenFiles({kImportFramesFilter, true});
+  ASSERT_TRUE(several.has_value());
+  EXPECT_EQ(several->paths, std::vector<std::string>{(here + "/models/walk").toStdString()});
+  EXPECT_EQ(several->filterIndex, 3);
+
+  WithModal([&](QWidget* dialog) {
+    EXPECT_EQ(static_cast<QFileDialog*>(dialog)->directory().absolutePath(), here + "/models");
+    dialog->close();
+  });
+  EXPECT_FALSE(ui.OpenFiles({kImportObjectsFilter, false}).has_value());
 }
 
 TEST(QtDialogs, BackgroundColourApplyStaysOpenAndCancelReturnsNothing) {

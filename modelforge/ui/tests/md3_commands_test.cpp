@@ -89,6 +89,59 @@ TEST(Md3Commands, ImportThenExportReadsBackTheSame) {
   EXPECT_EQ(CheckStore(s), "");
 }
 
+// A surface of one triangle over five vertices, read from a file, tagged with the Tag toggle
+// and exported: the tag goes out, placed by the triangle's three corners (vertices 1, 3 and 4;
+// vertices 0 and 2 belong to no triangle) in every frame.
+TEST(Md3Commands, TagOfAOneTriangleSurfaceWithMoreVerticesExports) {
+  {
+    auto flag = MakeMesh("flag", 5, 1, 2);
+    flag->m_triangles = {{1, 3, 4}};
+    for (int f = 0; f < 2; ++f)
+      flag->m_frames[f].m_positions = {{50, 50, 50}, {0, double(f), 0}, {-40, 7, 3}, {0, double(f), 2}, {-1, double(f), 0}};
+    ExportSet set;
+    set.objects.push_back({flag.get(), {&flag->m_frames[0], &flag->m_frames[1]}});
+    set.frameNames = {"up", "higher"};
+    ASSERT_TRUE(WriteMd3("flag.md3", set).ok());
+  }
+  ModelCompilerApp app;
+  FakeBar bar;
+  FakeUi ui;
+  app.AttachBar(&bar);
+  Commands commands(app, ui, FileFormats());
+  ui.files.push_back(FileChoice{{"flag.md3"}, 1});
+  ui.importSelection = std::vector<int>{0};
+  commands.Run(cmd::kImportObjects);
+  ModelStore& s = app.store;
+  ASSERT_EQ(s.m_objects.size(), 1u);
+  ASSERT_EQ(s.m_objects[0]->m_vertexCount, 5);
+  ASSERT_TRUE(bar.tagEnabled);
+  commands.Run(cmd::kToggleTag);
+  ASSERT_EQ(s.m_objects[0]->m_type, kTagObject);
+  EXPECT_TRUE(bar.tagChecked);
+  EXPECT_EQ(CheckStore(s), "");
+
+  ui.files.push_back(FileChoice{{"tagged"}, 1});
+  ui.exportSetup = ExportSetupValues{"", false, false};
+  commands.Run(cmd::kExportObjects);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{});
+
+  ModelStore back;
+  ASSERT_TRUE(LoadMd3("tagged.md3", back).ok());
+  ASSERT_EQ(back.m_transferObjects.size(), 1u);
+  const ModelObject& tag = *back.m_transferObjects[0];
+  EXPECT_EQ(tag.m_type, kTagObject);
+  EXPECT_EQ(tag.m_name, "flag");
+  ASSERT_EQ(tag.m_frames.size(), 2u);
+  using F3 = std::array<float, 3>;
+  for (int f = 0; f < 2; ++f) {
+    const TagPlacement& t = tag.m_frames[f].m_tag;
+    EXPECT_EQ(t.origin, (F3{0, float(f), 0})) << f;
+    EXPECT_EQ(t.axisX, (F3{1, 0, 0})) << f;
+    EXPECT_EQ(t.axisY, (F3{0, 1, 0})) << f;
+    EXPECT_EQ(t.axisZ, (F3{0, 0, 1})) << f;
+  }
+}
+
 TEST(Md3Commands, BrokenFileShowsTheReadersMessage) {
   {
     FILE* f = std::fopen("broken.md3", "wb");

@@ -1,5 +1,6 @@
 // The main window under a display: it opens with the view and the options bar, the view clears
-// to the background colour and draws a lit quad in the colour the two lights give.
+// to the background colour and draws a lit quad in the colour the two lights give, the tags,
+// the ring and the frame strip; the frame keys step frames wherever the focus is.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -10,7 +11,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
-#include <QShortcut>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 #include "fakes.h"
 #include "modelforge/formats/md3.h"
@@ -55,6 +60,11 @@ struct Window : ::testing::Test {
   }
 };
 
+// Pixels per unit of length at the camera's target, in the default view (looking along -z).
+double PixelsPerUnit(const ViewCamera& c) {
+  return (c.height / 2.0) / (double(c.distance) * std::tan(double(c.fieldOfView) / 2 * 3.141592 / 180));
+}
+
 void ExpectPixel(const Pixel& p, int r, int g, int b) {
   EXPECT_NEAR(p.r, r, 3);
   EXPECT_NEAR(p.g, g, 3);
@@ -94,20 +104,52 @@ TEST_F(Window, DrawsALitQuadFacingTheViewer) {
   ExpectPixel(Read(3, 3), 0, 0, 0);
 }
 
-TEST_F(Window, FrameKeysAndMenuItemsReachTheirCommands) {
-  MakeModel(app.store, 1, 3);
+// The frame keys as the window system delivers them, through the shortcut override that a
+// focused text field would claim: they step frames from the field that has the focus when the
+// window opens (the object list's edit) and from the frame-name edit, and are never typed. A
+// letter still reaches the field.
+TEST_F(Window, FrameKeysStepFramesWhereverTheFocusIs) {
+  MakeModel(app.store, 2, 3);
   app.store.m_hoverFrame = -1;
-  auto press = [&](const char* key) {
-    for (QShortcut* s : frame->findChildren<QShortcut*>())
-      if (s->key() == QKeySequence(key))
-        emit s->activated();
+  app.UpdateFrameText();
+  app.UpdateControls();
+  QWindow* window = frame->windowHandle();
+  auto key = [&](Qt::Key k) {
+    frame->activateWindow();
+    ASSERT_TRUE(ProcessUntil([&] { return frame->isActiveWindow(); }));
+    QTest::keyClick(window, k);
   };
-  press("[");
+  OptionsBar* bar = frame->Bar();
+  QLineEdit* objectEdit = bar->ObjectCombo()->lineEdit();
+  frame->activateWindow();
+  ASSERT_TRUE(ProcessUntil([&] { return frame->isActiveWindow(); }));
+  ASSERT_EQ(QApplication::focusWidget(), bar->ObjectCombo());
+
+  key(Qt::Key_BracketLeft);
   EXPECT_EQ(app.store.m_currentFrame, 2);
-  press("]");
-  press("]");
+  key(Qt::Key_BracketRight);
+  key(Qt::Key_BracketRight);
   EXPECT_EQ(app.store.m_currentFrame, 1);
-  EXPECT_EQ(frame->Bar()->Counter()->text(), "1 /  ");
+  EXPECT_EQ(objectEdit->text().toStdString(), "o0");
+  EXPECT_EQ(app.store.m_objects[0]->m_name, "o0");
+  EXPECT_EQ(bar->Counter()->text().toStdString(), "1 /  ");
+
+  QLineEdit* frameName = bar->FrameNameEdit();
+  frameName->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), frameName);
+  EXPECT_EQ(frameName->text().toStdString(), "f1");
+  key(Qt::Key_BracketRight);
+  EXPECT_EQ(app.store.m_currentFrame, 2);
+  EXPECT_EQ(frameName->text().toStdString(), "f2");
+  key(Qt::Key_X);
+  EXPECT_EQ(frameName->text().toStdString(), "f2x");
+  key(Qt::Key_BracketLeft);
+  EXPECT_EQ(app.store.m_currentFrame, 1);
+  EXPECT_EQ(app.store.m_frameNames, (std::vector<std::string>{"f0", "f1", "f2x"}));
+  EXPECT_EQ(objectEdit->text().toStdString(), "o0");
+}
+
+TEST_F(Window, BackgroundColourMenuItemReachesItsCommand) {
   ui.colourResult = Rgb{0.25f, 0.5f, 0.75f};
   for (QAction* menu : frame->menuBar()->actions())
     for (QAction* item : menu->menu()->actions())
@@ -115,6 +157,105 @@ TEST_F(Window, FrameKeysAndMenuItemsReachTheirCommands) {
         item->trigger();
   EXPECT_EQ(app.store.m_backgroundColor, (std::array<float, 4>{0.25f, 0.5f, 0.75f, 0}));
   ExpectPixel(Read(3, 3), 64, 128, 191);
+}
+
+// The whole view read back: a three-frame model whose frame 1 is marked, a quad in front of a
+// tag. Pixels are looked for a little around where each shape must be, as wide lines may fall
+// one pixel either way.
+TEST_F(Window, DrawsTheFrameStripTheRingAndTheTags) {
+  auto quad = MakeMesh("quad", 4, 2, 3);
+  quad->m_triangles = {{0, 1, 2}, {0, 2, 3}};
+  for (auto& f : quad->m_frames)
+    f.m_positions = {{-30, -30, 10}, {30, -30, 10}, {30, 30, 10}, {-30, 30, 10}};
+  app.store.m_objects.push_back(std::move(quad));
+  app.store.m_objects.push_back(MakeTagObject("tag", {TagPlacement{}, TagPlacement{}, TagPlacement{}}));
+  app.store.m_frameCount = 3;
+  app.store.m_frameNames = {"a", "b", "c"};
+  app.store.m_currentObject = 0;
+  for (auto& object : app.store.m_objects)
+    object->m_frames[1].m_selected = 1;
+
+  const QImage image = frame->View()->grabFramebuffer();
+  const int w = frame->View()->Camera().width, h = frame->View()->Camera().height;
+  ASSERT_EQ(image.width(), w);
+  ASSERT_EQ(image.height(), h);
+  auto near = [&](int x, int y, int r, int g, int b, int reach = 1) {
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx) {
+        const QColor c = image.pixelColor(std::clamp(x + dx, 0, w - 1), std::clamp(y + dy, 0, h - 1));
+        if (std::abs(c.red() - r) <= 3 && std::abs(c.green() - g) <= 3 && std::abs(c.blue() - b) <= 3)
+          return true;
+      }
+    return false;
+  };
+  auto at = [&](int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return std::to_string(c.red()) + " " + std::to_string(c.green()) + " " + std::to_string(c.blue());
+  };
+  const int cx = w / 2, row = h - 7;
+
+  // Frame strip: box 0 (current, unmarked), box 1 (marked), box 2 (unmarked); nothing left of
+  // the current frame; the current frame's outline white around box 0 only.
+  EXPECT_EQ(at(cx, row), "115 115 115");
+  EXPECT_EQ(at(cx + 12, row), "191 191 191");
+  EXPECT_EQ(at(cx + 24, row), "115 115 115");
+  EXPECT_EQ(at(cx - 12, row), "0 0 0");
+  EXPECT_TRUE(near(cx - 6, row, 255, 255, 255)) << "left edge of the outline";
+  EXPECT_TRUE(near(cx + 5, row, 255, 255, 255)) << "right edge of the outline";
+  EXPECT_TRUE(near(cx, h - 13, 255, 255, 255)) << "top edge of the outline";
+  EXPECT_FALSE(near(cx + 18, row, 255, 255, 255)) << "no outline round box 1";
+  // The two lines bounding the timeline band.
+  EXPECT_TRUE(near(10, h - 24, 255, 255, 255));
+  EXPECT_TRUE(near(10, h - 14, 255, 255, 255));
+
+  // Ring, half-transparent white over black: its bottom arc just right of the centre line and
+  // the right handle's outer edge.
+  const int cy = (h - 24) / 2, r = static_cast<int>(std::min(w, h - 24) * 0.45);
+  EXPECT_TRUE(near(cx + 8, cy + 4 + r, 128, 128, 128, 2)) << "ring";
+  EXPECT_TRUE(near(cx + r + 4, cy, 128, 128, 128, 1)) << "right handle";
+  EXPECT_FALSE(near(cx + r - 20, cy, 128, 128, 128, 1)) << "inside the ring";
+
+  // The tag at the origin behind the quad: its axes drawn over the lit quad (255, 128, 128)
+  // at half strength, red along internal x (to the right), green along internal y (up).
+  const ViewCamera& c = frame->View()->Camera();
+  const double perUnit = PixelsPerUnit(c);
+  const int two = static_cast<int>(2 * perUnit);
+  EXPECT_TRUE(near(w / 2 + two, h / 2, 255, 64, 64)) << "x axis";
+  EXPECT_TRUE(near(w / 2, h / 2 - two, 128, 191, 64)) << "y axis";
+  EXPECT_TRUE(near(w / 2 - two, h / 2 - two, 255, 128, 128, 0)) << "the quad between the axes";
+}
+
+// A tag made of a one-triangle object with more vertices than its triangle uses: its marker
+// is that triangle, not a line to the vertex no triangle uses.
+TEST_F(Window, DrawsTheMarkerOfATaggedTriangleFromItsCorners) {
+  auto flag = MakeMesh("flag", 4, 1, 1);
+  flag->m_triangles = {{1, 3, 2}};
+  flag->m_frames[0].m_positions = {{-20, 20, 0}, {0, 0, 0}, {0, -10, 0}, {10, 0, 0}};
+  app.store.m_objects.push_back(std::move(flag));
+  app.store.m_frameCount = 1;
+  app.store.m_frameNames = {"a"};
+  app.store.m_currentObject = 0;
+  Commands& commands = frame->Command();
+  commands.Run(cmd::kToggleTag);
+  ASSERT_EQ(app.store.m_objects[0]->m_type, kTagObject);
+
+  const QImage image = frame->View()->grabFramebuffer();
+  const ViewCamera& c = frame->View()->Camera();
+  const double perUnit = PixelsPerUnit(c);
+  auto screen = [&](double x, double y) {
+    return QPoint(static_cast<int>(c.width / 2 + x * perUnit), static_cast<int>(c.height / 2 - y * perUnit));
+  };
+  auto lit = [&](QPoint p) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (image.pixelColor(p + QPoint(dx, dy)).blue() > 60)
+          return true;
+    return false;
+  };
+  // The edge from (0, -10) to (10, 0) is the marker's; (-10, 10), half way to vertex 0, is on
+  // no line.
+  EXPECT_TRUE(lit(screen(5, -5)));
+  EXPECT_FALSE(lit(screen(-10, 10)));
 }
 
 TEST_F(Window, ClosingFreesTheModelAndDetachesTheBar) {
