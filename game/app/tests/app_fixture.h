@@ -87,7 +87,7 @@ inline void Emit(int id, int data = 0, int x = 0, int y = 0) {
 
 // A system pump for the tests, standing in for the window system: events posted to it come out
 // of a later poll of the runtime, one after the other, as input does. Post delivers at the next
-// poll, PostAtFlip at the poll of the next flip. OnPoll, when set, runs first at every poll.
+// poll, PostAtFlip at the poll of the next flip.
 class TestSystem {
  public:
   TestSystem() : pump_(rt::AddSystemPump([this](bool) { Poll(); })) {}
@@ -107,8 +107,8 @@ class TestSystem {
     PostAtFlip(rt::EVENT_MOUSEDOWN, button, x, y);
     PostAtFlip(rt::EVENT_MOUSEUP, button, x, y);
   }
+  // Runs at every poll while the pump is registered.
   std::function<void()> OnPoll;
-  int Polls() const { return polls_; }
 
  private:
   static rt::Event Make(int id, int data, int x, int y) {
@@ -120,7 +120,6 @@ class TestSystem {
     return e;
   }
   void Poll() {
-    ++polls_;
     if (OnPoll) OnPoll();
     if (*flipped_) {
       *flipped_ = false;
@@ -136,7 +135,6 @@ class TestSystem {
   }
   std::vector<rt::Event> pending_, atFlip_;
   std::shared_ptr<bool> flipped_ = std::make_shared<bool>(false);
-  int polls_ = 0;
   int pump_;
 };
 

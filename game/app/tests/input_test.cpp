@@ -3,6 +3,7 @@
 // renderer and the recording 2D backend.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,26 +106,30 @@ TEST_F(GameInput, XThenEscapeInALoadingFrameEndsWithZeroWhileTheBeatsRun) {
   Frames(1);
   const int loads = Loads();
   // Every poll takes 4 ms; the polls that follow a flip (the loading frames' flips among them)
-  // note the fade and the spin, and the fifth of them after X delivers Escape.
-  std::vector<std::pair<float, float>> frames;
-  bool loading = false;
-  int flipsInLoad = 0;
-  auto flipped = std::make_shared<bool>(false);
-  system.OnPoll = [&] {
+  // note the fade and the spin, and the fifth of them after X delivers Escape. The state is
+  // shared with the calls, which may outlive the test.
+  struct Watch {
+    bool loading = false;
+    int flips = 0;
+    std::vector<std::pair<float, float>> frames;
+    std::shared_ptr<bool> flipped = std::make_shared<bool>(false);
+  };
+  const auto watch = std::make_shared<Watch>();
+  system.OnPoll = [this, watch] {
     now += 4;
-    if (!loading || !*flipped) return;
-    *flipped = false;
-    frames.emplace_back(FadeValue, SpinAngle);
-    if (++flipsInLoad == 5) {
+    if (!watch->loading || !*watch->flipped) return;
+    *watch->flipped = false;
+    watch->frames.emplace_back(FadeValue, SpinAngle);
+    if (++watch->flips == 5) {
       system.Post(rt::EVENT_KEYDOWN, rt::KEY_ESCAPE);
       system.Post(rt::EVENT_KEYUP, rt::KEY_ESCAPE);
     }
-    rt::CallBeforeFlip([flipped] { *flipped = true; });
+    rt::CallBeforeFlip([flipped = watch->flipped] { *flipped = true; });
   };
   system.PostAtFlip(rt::EVENT_KEYDOWN, rt::KEY_X);
-  rt::CallBeforeFlip([&loading, flipped] {
-    loading = true;  // the next flip's poll delivers X, whose hook starts the load
-    rt::CallBeforeFlip([flipped] { *flipped = true; });
+  rt::CallBeforeFlip([watch] {
+    watch->loading = true;  // the next flip's poll delivers X, whose hook starts the load
+    rt::CallBeforeFlip([flipped = watch->flipped] { *flipped = true; });
   });
   try {
     Frames(2);
@@ -139,6 +144,7 @@ TEST_F(GameInput, XThenEscapeInALoadingFrameEndsWithZeroWhileTheBeatsRun) {
   EXPECT_EQ(ended, loads) << "the load ran to its end";
   // The load's frames came one after the other, each with the beats moved on: the fade (1 ms)
   // and the spin (60 Hz) ticked between them.
+  const auto& frames = watch->frames;
   ASSERT_GE(frames.size(), 4u);
   for (size_t i = 2; i < frames.size(); ++i) {
     EXPECT_LT(frames[i].first, frames[i - 1].first) << "fade in loading frame " << i;
