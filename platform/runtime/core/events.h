@@ -7,12 +7,13 @@
 // All of it runs on the main thread.
 //
 // One path for everything the system delivers: a poll (PollSystem, and every call that polls:
-// the flip, the key tests, Delay with a test clock, AppTerminate, PollEvent, WaitEvent) emits the
-// timer ticks that came due, in the order of their due times, and lets each pump emit what its
-// system has pending, in the system's order. A hook may poll again while its event is being
-// delivered (a hook that starts a map load draws loading frames, and each of them flips): that
-// poll goes on with the ticks and input that came since, so each reaches the hooks once, in
-// order, and the outer poll then finds them gone.
+// the flip, Delay with a test clock, AppTerminate, PollEvent, WaitEvent, and the key and button
+// tests of runtime/graphics/input.h) emits the timer ticks that came due, in the order of their
+// due times, and lets each pump emit what its system has pending, in the system's order. A hook
+// may poll again while its event is being delivered (a hook that starts a long job drawing
+// frames of its own, each of which flips): that poll goes on with the ticks and input that came
+// since, so each reaches the hooks once, in order, and the outer poll then finds them gone. Key
+// and button tests made during a delivery do not poll: they read the state at the event.
 #pragma once
 
 #include <cstddef>
