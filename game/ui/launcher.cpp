@@ -88,8 +88,8 @@ ResolutionItems ListResolutionModes(const std::vector<rt::DisplayMode>& modes, i
   for (const rt::DisplayMode& mode : modes) {
     if (count >= MaxResolutions)
       break;
-    // A display that reports no refresh rate (0 Hz: virtual displays, remote desktops) has no
-    // mode below 60 Hz that the filter would keep out.
+    // A mode of unknown rate (0 Hz, as virtual displays and remote desktops report it) is not
+    // one below 60 Hz: its rows alone decide.
     if ((mode.hz != 0 && mode.hz < RefreshRate) || mode.height < 720)
       continue;
     const std::string size = SizeText(mode.width, mode.height);
