@@ -82,7 +82,15 @@ void RunFrame() {
   FrameCounter.multi = 0.01f * static_cast<float>(FrameDelta);
   FitSpriteToScreen(LoadingBackground, 0, 0, ScreenWidth, ScreenHeight, 1, static_cast<int>(MainCamera->FOV));
 
-  if (GameFlags.Get("SUSPEND") == 0 && GameFlags.Get("MAINMENU") == 0) GameStep();
+  // The clicks since the last frame wait for the code that uses them up: the game step takes the
+  // right button's (the light switch), the main menu the left button's (its buttons). A click
+  // the frame's mode has no use for goes here, so that it cannot act later in another mode.
+  if (GameFlags.Get("SUSPEND") == 0 && GameFlags.Get("MAINMENU") == 0) {
+    MouseClicked1 = MouseClicked3 = 0;
+    GameStep();
+  } else if (GameFlags.Get("MAINMENU") != 0) {
+    MouseClicked2 = MouseClicked3 = 0;
+  }
 
   const float ambient = 1.0f + GammaValue;
   engine::AmbientLight(64 * ambient, 72 * ambient, 80 * ambient);
@@ -138,8 +146,8 @@ void RunFrame() {
 
   engine::RenderWorld();
   DrawOverlay();
+  // The flip polls: what it delivers (a click, say) is for the next frame.
   rt::Flip(GameFlags.Get("VSYNC"));
-  MouseClicked1 = MouseClicked2 = MouseClicked3 = 0;
   MainCamera->Xspeed = MainCamera->Yspeed = 0;
   const int delay = GameFlags.Get("DELAY");
   if (delay >= 0) rt::Delay(delay);

@@ -74,6 +74,7 @@ extern std::vector<std::string> ResolutionList;  // 999 entries
 extern TLocaleArray OnOffTexts, YesNoTexts, CameraModeTexts, MediaQualityTexts, MenuTexts, ShaderModeTexts;
 
 extern int WheelLevel;
+// Releases of mouse buttons 1, 2 and 3 set by the event hook; the code that reads one uses it up.
 extern int MouseClicked1, MouseClicked2, MouseClicked3;
 extern float TorchFactor;
 

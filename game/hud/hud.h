@@ -72,7 +72,8 @@ extern float LightScale;                // colour divisor, raised to 128 by the 
 // One flicker step of the player's torch colour: at most one per frame factor's worth of
 // milliseconds, and none for a base of 0 or less.
 void UpdateTorch(TPlayer& player, int base, float amplitude, int r, int g, int b);
-// The torch, light switch and minimap of the player, once a frame.
+// The torch, light switch and minimap of the player, once a frame; a right click (MouseClicked2)
+// switches the light and is used up.
 void LightSwitch(TPlayer& player);
 void UpdateMinimap(TPlayer& player);
 

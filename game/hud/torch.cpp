@@ -42,8 +42,10 @@ void LightSwitch(TPlayer& player) {
   // The six colour parts scaled by d and truncated (all equal to their base values in the game).
   auto part = [d](int base) { return static_cast<float>(static_cast<int>(static_cast<float>(base) * d)); };
   const float e = part(128), f = part(96), g = part(64), h = part(64), l = part(96), m = part(128);
-  if (MouseClicked2 != 0)
+  if (MouseClicked2 != 0) {
+    MouseClicked2 = 0;  // the click is used up
     GameFlags.Switch("LIGHTSWITCH");
+  }
   engine::LightRange(HandLight, (1 + d) * t);
   TorchIntensity = 1.0f;
   if (GameFlags.Get("LIGHTSWITCH") != 0) {

@@ -62,9 +62,11 @@ void Launch() {
   ScreenHeight = choice.height;
   StartMapName = choice.map;
   // The launcher goes, and Qt deletes its widgets, before the game's window opens: the canvas's
-  // GL context would otherwise be made current behind the game window's back when it goes.
+  // GL context would otherwise be made current behind the game window's back when it goes. The
+  // game has no gadgets after it, so Qt's event loop retires with it.
   FreeLauncher();
   rt::PollSystem();
+  rt::StopGui();
   if (!OpenGameGraphics(ScreenWidth, ScreenHeight, !choice.windowed))
     rt::End(1);
   rt::HideMouse();
@@ -86,7 +88,9 @@ ResolutionItems ListResolutionModes(const std::vector<rt::DisplayMode>& modes, i
   for (const rt::DisplayMode& mode : modes) {
     if (count >= MaxResolutions)
       break;
-    if (mode.hz < 60 || mode.height < 720)
+    // A mode of unknown rate (0 Hz, as virtual displays and remote desktops report it) is not
+    // one below 60 Hz: its rows alone decide.
+    if ((mode.hz != 0 && mode.hz < RefreshRate) || mode.height < 720)
       continue;
     const std::string size = SizeText(mode.width, mode.height);
     const auto listed = ResolutionList.begin() + count;

@@ -1,5 +1,6 @@
 // The launcher window shown before the game opens its graphics: the title picture, the
-// resolution box (display modes of 60 Hz and more and 720 rows or more, each size once), the map
+// resolution box (display modes of 720 rows or more at 60 Hz or more or of an unknown rate,
+// each size once), the map
 // box ("Main Menu" and the scanned levels), full-screen or windowed, launch and cancel.
 // ShowLauncher builds it on the runtime's GUI gadgets, runs its event loop
 // and returns once the graphics are open; cancel or close end the program.
@@ -32,7 +33,8 @@ struct ResolutionItems {
   int selected = -1;               // the item of the requested size, -1 when it is not listed
 };
 
-// Lists the modes of at least 60 Hz and 720 rows, each width x height once with the depth and
+// Lists the modes of at least 720 rows and 60 Hz (or of an unknown rate, which the display gives
+// as 0 Hz), each width x height once with the depth and
 // rate of its first such mode: fills ResolutionList[0 .. count - 1] with "WxH" (the other
 // slots empty), writes "Found Resolution: WxH" for each, and selects the item of width x height
 // (the desktop size when either is 0).

@@ -156,6 +156,10 @@ float gLineScaleX = 1.0f, gLineScaleY = 1.0f;
 void DrawMenu() {
   GameGUI.DrawBackground();
   GameGUI.DrawLogo();
+  // The menu uses up the click that came since its last frame; one that comes while the buttons
+  // are drawn (the key flushes poll) waits for the next menu frame.
+  bool clicked = MouseClicked1 != 0;
+  MouseClicked1 = 0;
   const auto& buttons = TButton::List();
   for (size_t i = 0; i < buttons.size(); ++i) {
     TButton& button = *buttons[i];
@@ -165,12 +169,13 @@ void DrawMenu() {
     button.Highlight();
     button.Draw();
     rt::FlushKeys();
-    if (button.id < 5 && button.Hover() && MouseClicked1 != 0) {
+    if (button.id < 5 && button.Hover() && clicked) {
+      clicked = false;
       StartNewMap();
       // The map switch ended 2D drawing for its loading frames; the rest of the pass draws in 2D.
       Begin2D();
     }
-    if (button.id == 5 && button.Hover() && MouseClicked1 != 0)
+    if (button.id == 5 && button.Hover() && clicked)
       QuitProgram();
   }
   if (GameFlags.Get("CURSOR") != 0)

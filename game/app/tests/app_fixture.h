@@ -10,6 +10,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -33,6 +34,7 @@
 #include "runtime/draw2d/draw2d.h"
 #include "runtime/draw2d/recording.h"
 #include "runtime/graphics/input.h"
+#include "runtime/graphics/target.h"
 
 namespace game::apptest {
 
@@ -82,6 +84,59 @@ inline void Emit(int id, int data = 0, int x = 0, int y = 0) {
   e.y = y;
   rt::EmitEvent(e);
 }
+
+// A system pump for the tests, standing in for the window system: events posted to it come out
+// of a later poll of the runtime, one after the other, as input does. Post delivers at the next
+// poll, PostAtFlip at the poll of the next flip.
+class TestSystem {
+ public:
+  TestSystem() : pump_(rt::AddSystemPump([this](bool) { Poll(); })) {}
+  ~TestSystem() { rt::RemoveSystemPump(pump_); }
+  TestSystem(const TestSystem&) = delete;
+  TestSystem& operator=(const TestSystem&) = delete;
+
+  void Post(int id, int data = 0, int x = 0, int y = 0) { pending_.push_back(Make(id, data, x, y)); }
+  void PostAtFlip(int id, int data = 0, int x = 0, int y = 0) {
+    atFlip_.push_back(Make(id, data, x, y));
+    // The flag outlives this pump: a flip after the test finds nothing to deliver.
+    rt::CallBeforeFlip([flipped = flipped_] { *flipped = true; });
+  }
+  // A click as the window system reports it: the pointer moves there, the button goes down and up.
+  void ClickAtFlip(int button, int x, int y) {
+    PostAtFlip(rt::EVENT_MOUSEMOVE, 0, x, y);
+    PostAtFlip(rt::EVENT_MOUSEDOWN, button, x, y);
+    PostAtFlip(rt::EVENT_MOUSEUP, button, x, y);
+  }
+  // Runs at every poll while the pump is registered.
+  std::function<void()> OnPoll;
+
+ private:
+  static rt::Event Make(int id, int data, int x, int y) {
+    rt::Event e;
+    e.id = id;
+    e.data = data;
+    e.x = x;
+    e.y = y;
+    return e;
+  }
+  void Poll() {
+    if (OnPoll) OnPoll();
+    if (*flipped_) {
+      *flipped_ = false;
+      pending_.insert(pending_.end(), atFlip_.begin(), atFlip_.end());
+      atFlip_.clear();
+    }
+    // One at a time: a hook that polls again meanwhile gets the next ones.
+    while (!pending_.empty()) {
+      const rt::Event e = pending_.front();
+      pending_.erase(pending_.begin());
+      rt::EmitEvent(e);
+    }
+  }
+  std::vector<rt::Event> pending_, atFlip_;
+  std::shared_ptr<bool> flipped_ = std::make_shared<bool>(false);
+  int pump_;
+};
 
 // An entity block standing on cell (column, row).
 inline std::string EntityOnCell(const std::string& className, int column, int row) {
@@ -187,6 +242,12 @@ class GameFixture : public ::testing::Test {
     return n;
   }
   static bool LogHas(const std::string& line) { return CountLog(line) > 0; }
+  // Map loads so far: each writes one "Memory before" line.
+  static int Loads() {
+    int n = 0;
+    for (const std::string& l : LogLines()) n += l.rfind("\nMemory before: ", 0) == 0 ? 1 : 0;
+    return n;
+  }
 
   void Start(std::vector<std::string> args) {
     args.insert(args.begin(), "dungeon");
@@ -222,12 +283,6 @@ class WindowedGameFixture : public GameFixture {
       rt::Delay(2);
       RunFrame();
     }
-  }
-  // Map loads so far: each writes one "Memory before" line.
-  static int Loads() {
-    int n = 0;
-    for (const std::string& l : LogLines()) n += l.rfind("\nMemory before: ", 0) == 0 ? 1 : 0;
-    return n;
   }
 };
 

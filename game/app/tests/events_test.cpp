@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game/app/frameloop.h"
@@ -62,10 +65,23 @@ TEST_F(GameEvents, KeyTable) {
       // Without a game window (full screen) the resolution keys change nothing but log a line.
       {rt::KEY_3, "", 0, [] { return ScreenWidth == 1280 && ScreenHeight == 800; },
        "Set Resolution 1920x1200: no game window in full-screen mode, the size stays 1280x800"},
+      // Z is bound to nothing: no flag changes and no line is written (checked below).
       {rt::KEY_Z, "", 0, nullptr, ""},
   };
   for (const Case& c : cases) {
+    std::vector<std::pair<std::string, int>> flagsBefore;
+    for (const TFlag* f : TFlag::All()) flagsBefore.emplace_back(f->Key, f->Value);
+    const std::vector<std::string> logBefore = LogLines();
     Press(c.key);
+    if (c.key == rt::KEY_Z) {
+      std::vector<std::pair<std::string, int>> flagsAfter;
+      for (const TFlag* f : TFlag::All()) flagsAfter.emplace_back(f->Key, f->Value);
+      EXPECT_EQ(flagsAfter, flagsBefore) << "an unbound key changed a flag";
+      EXPECT_EQ(LogLines(), logBefore) << "an unbound key wrote to the log";
+      EXPECT_EQ(ThePlayer->Zspeed, 0);
+      EXPECT_EQ(ThePlayer->Xspeed, 0);
+      EXPECT_EQ(ThePlayer->Rspeed, 0);
+    }
     if (*c.flag != 0) {
       EXPECT_EQ(GameFlags.Get(c.flag), c.flagValue) << c.key;
     }

@@ -161,7 +161,10 @@ TEST_F(GameStartUp, AMissingLevelDatabaseIsLoggedAndNeverCreated) {
   EXPECT_FALSE(OpenDatabase("data/maps/zkr.db"));
   EXPECT_FALSE(std::filesystem::exists("data/maps/zkr.db"));
   EXPECT_FALSE(ReadLevelRow("one").found);
-  ASSERT_FALSE(LogLines().empty());
+  bool logged = false;
+  for (const std::string& l : LogLines())
+    logged = logged || l.rfind("Could not open the level database data/maps/zkr.db: ", 0) == 0;
+  EXPECT_TRUE(logged);
 }
 
 TEST_F(GameStartUp, LoadingAMapPlacesThePlayerByItsRowOrAtTheOrigin) {

@@ -94,8 +94,12 @@ TEST_F(Torch, ARightClickSwitchesInTheSameFrame) {
   ExpectRgb(LightColour(ThePlayer->TORCH), {20, 20, 20}, "torch");
   ExpectRgb(EntityColour(PlayerMarker), {64, 0, 0}, "marker");
   EXPECT_FLOAT_EQ(Data(PlayerMarker).brush.alpha, 0.75f);
-  // The click is the frame loop's to clear; a second frame with it still set switches back.
+  // The switch uses the click up: the next frame keeps the light off until the next click.
+  EXPECT_EQ(MouseClicked2, 0);
   now += 16;
+  LightSwitch(*ThePlayer);
+  EXPECT_EQ(LightSwitchFlag, 0);
+  MouseClicked2 = 1;
   LightSwitch(*ThePlayer);
   EXPECT_EQ(LightSwitchFlag, 1);
 }

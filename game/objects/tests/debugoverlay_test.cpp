@@ -33,6 +33,7 @@ TEST_F(FrameCounterTest, IntervalsCountFramesAndAverageFromThirty) {
   EXPECT_EQ(fps.Ticks, 0);
   EXPECT_EQ(fps.looptime, 8);
   now = 1000 + 999;
+  fps.memory = -1;  // the closing interval replaces it
   fps.Update();  // the 121st frame closes the interval
   EXPECT_EQ(fps.FPS, 121);
   EXPECT_EQ(fps.Ticks, 1);
@@ -40,7 +41,7 @@ TEST_F(FrameCounterTest, IntervalsCountFramesAndAverageFromThirty) {
 #if defined(__SANITIZE_ADDRESS__)
   // The address sanitizer's allocator keeps none of the statistics mallinfo2 reports (it gives
   // 0): the interval still takes the allocator's figure.
-  EXPECT_EQ(fps.memory, MemoryInUse());
+  EXPECT_EQ(fps.memory, 0);
 #else
   EXPECT_GT(fps.memory, 0);  // the interval took the allocator's figure
 #endif

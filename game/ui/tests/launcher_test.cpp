@@ -69,9 +69,19 @@ TEST_F(Launcher, TheRequestedSizeOrTheDesktopIsPreselected) {
         << c.width << "x" << c.height;
   }
   // A display without a qualifying mode lists nothing and selects nothing.
-  const ResolutionItems none = ListResolutionModes({{1024, 600, 32, 60}, {1920, 1080, 32, 0}}, 1280, 800);
+  const ResolutionItems none = ListResolutionModes({{1024, 600, 32, 60}, {1280, 800, 32, 59}}, 1280, 800);
   EXPECT_TRUE(none.items.empty());
   EXPECT_EQ(none.selected, -1);
+}
+
+TEST_F(Launcher, ModesOfAnUnknownRateAreListedFromSevenHundredTwentyRows) {
+  // Virtual displays report 0 Hz: such a mode is not one below 60 Hz.
+  const ResolutionItems listed = ListResolutionModes(
+      {{1920, 1080, 24, 0}, {1280, 719, 24, 0}, {1280, 800, 24, 0}, {1280, 800, 32, 60}, {1024, 768, 32, 59}},
+      1280, 800);
+  EXPECT_EQ(listed.items, (std::vector<std::string>{"1920x1080 (24bit, 0Hz)", "1280x800 (24bit, 0Hz)"}));
+  EXPECT_EQ(listed.selected, 1);
+  EXPECT_EQ(ResolutionList[1], "1280x800");
 }
 
 TEST_F(Launcher, AtMostNineHundredNinetyNineSizesAreListed) {

@@ -2,6 +2,9 @@
 // and the end of the program when the launcher is closed.
 #include <gtest/gtest.h>
 
+#include <QObject>
+#include <QTimer>
+
 #include <fstream>
 
 #include "game/ui/launcher.h"
@@ -80,6 +83,12 @@ TEST_F(LauncherWindowTest, AutoLaunchStartsWindowedWithThePreselectedChoices) {
   EXPECT_EQ(ScreenHeight, 900);
   EXPECT_EQ(LauncherWindow, nullptr);
   EXPECT_EQ(MapFileList.size(), 3u);
+  // Qt's event loop went with the launcher: the game's polls no longer run it.
+  QObject context;
+  bool ran = false;
+  QTimer::singleShot(0, &context, [&ran] { ran = true; });
+  rt::PollSystem();
+  EXPECT_FALSE(ran);
 }
 
 TEST_F(LauncherWindowTest, WithoutTheStartMapTheMenuIsLaunched) {

@@ -30,8 +30,6 @@ void PruneTimers() {
                timers.end());
 }
 
-bool g_delivering = false;
-
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
 }  // namespace
@@ -75,14 +73,6 @@ std::shared_ptr<Timer> CreateTimer(double hz) {
 int64_t TimerTicks(const Timer* timer) { return timer ? timer->Ticks() : 0; }
 
 void DeliverTimerTicks() {
-  // A hook that polls while a tick is being delivered must not deliver the same ticks again.
-  if (g_delivering) return;
-  struct Guard {
-    Guard() { g_delivering = true; }
-    ~Guard() { g_delivering = false; }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-  } guard;
   PruneTimers();
   const int64_t now = Millisecs();
   // Hold the timers for the whole delivery: hooks may create or release timers meanwhile.
@@ -90,16 +80,23 @@ void DeliverTimerTicks() {
   for (const auto& weak : Timers()) {
     if (auto timer = weak.lock()) live.push_back(std::move(timer));
   }
-  for (const auto& timer : live) {
-    while (timer->running_ && timer->next_ <= now) {
-      timer->next_ += timer->period_;
-      ++timer->ticks_;
-      Event tick;
-      tick.id = EVENT_TIMERTICK;
-      tick.source = timer.get();
-      tick.data = static_cast<int>(timer->ticks_);
-      EmitEvent(std::move(tick));
+  // The due ticks of all timers in the order of their due times (equal times in the order the
+  // timers were created). A tick is counted before it is emitted, so a hook that polls again
+  // meanwhile goes on with the next due ticks, and this loop then finds them delivered.
+  for (;;) {
+    Timer* next = nullptr;
+    for (const auto& timer : live) {
+      if (timer->running_ && timer->next_ <= now && (next == nullptr || timer->next_ < next->next_))
+        next = timer.get();
     }
+    if (next == nullptr) break;
+    next->next_ += next->period_;
+    ++next->ticks_;
+    Event tick;
+    tick.id = EVENT_TIMERTICK;
+    tick.source = next;
+    tick.data = static_cast<int>(next->ticks_);
+    EmitEvent(std::move(tick));
   }
 }
 

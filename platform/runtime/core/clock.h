@@ -3,7 +3,8 @@
 // The clock is 64-bit milliseconds from a monotonic source; tests replace it with a fake one.
 // Timers tick when the main thread polls the system: every poll emits one TimerTick event for
 // each period that has passed since the last delivered tick (source = the timer, data = the
-// timer's tick count with this tick), and counts it.
+// timer's tick count with this tick), and counts it. The ticks of all timers come in the order
+// of their due times; a poll from a hook during a tick goes on with the ticks due after it.
 #pragma once
 
 #include <cstdint>

@@ -43,6 +43,8 @@ std::vector<PumpEntry>& Pumps() {
 }
 
 int g_nextPumpId = 1;
+// EmitEvent calls under way; a hook may emit or poll while its own event is delivered.
+int g_delivering = 0;
 // Atomic, so that a signal handler may call RequestTerminate.
 std::atomic<bool> g_terminate{false};
 
@@ -90,13 +92,25 @@ Event* RunHooks(int hookId, Event* data) {
 }
 
 void EmitEvent(Event event) {
-  Event* out = RunHooks(EmitEventHook, &event);
+  Event* out = nullptr;
+  {
+    // Counted down also when a hook leaves by an exception (a test's exit handler throws).
+    struct Delivery {
+      Delivery() { ++g_delivering; }
+      ~Delivery() { --g_delivering; }
+      Delivery(const Delivery&) = delete;
+      Delivery& operator=(const Delivery&) = delete;
+    } delivery;
+    out = RunHooks(EmitEventHook, &event);
+  }
   if (out == nullptr) return;
   // A program that handles everything in its hooks never drains the queue; keep it bounded by
   // letting the oldest events go.
   if (Queue().size() >= kEventQueueLimit) Queue().pop_front();
   Queue().push_back(*out);
 }
+
+bool DeliveringEvent() { return g_delivering > 0; }
 
 bool PollEvent(Event& out) {
   PollSystem();

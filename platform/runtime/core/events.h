@@ -5,6 +5,15 @@
 // receives the previous hook's result (a hook that returns nullptr hands nullptr on). What comes
 // out of the end of the chain is put on the event queue, which PollEvent and WaitEvent read.
 // All of it runs on the main thread.
+//
+// One path for everything the system delivers: a poll (PollSystem, and every call that polls:
+// the flip, Delay with a test clock, AppTerminate, PollEvent, WaitEvent, and the key and button
+// tests of runtime/graphics/input.h) emits the timer ticks that came due, in the order of their
+// due times, and lets each pump emit what its system has pending, in the system's order. A hook
+// may poll again while its event is being delivered (a hook that starts a long job drawing
+// frames of its own, each of which flips): that poll goes on with the ticks and input that came
+// since, so each reaches the hooks once, in order, and the outer poll then finds them gone. Key
+// and button tests made during a delivery do not poll: they read the state at the event.
 #pragma once
 
 #include <cstddef>
@@ -56,6 +65,8 @@ Event* RunHooks(int hookId, Event* data);
 
 // Runs the emit-event chain at once; an event that survives the chain is queued.
 void EmitEvent(Event event);
+// True while EmitEvent runs the chain (also for an event emitted by a hook of another one).
+bool DeliveringEvent();
 
 // The queue. PollEvent polls the system first and returns false when nothing is queued;
 // WaitEvent blocks (polling the system) until an event is queued. The queue holds at most

@@ -1,7 +1,8 @@
-// The one key table: SDL scancodes (by position, as on a US keyboard) and Qt keys (by the
-// character of the key) onto the Windows virtual-key numbers.
+// The one key table: SDL keys (by the character the layout puts on them, else by position as on
+// a US keyboard) and Qt keys (by the character of the key) onto the Windows virtual-key numbers.
 #include "runtime/core/keys.h"
 
+#include <SDL_keycode.h>
 #include <SDL_scancode.h>
 #include <QtCore/qnamespace.h>
 
@@ -68,10 +69,91 @@ int KeyFromSdlScancode(int scancode) {
   }
 }
 
+namespace {
+
+// The key of a character that a key is labelled with (letters in capitals, as Qt names keys):
+// letters and digits give their own numbers, signs and German letters the numbers of the keys
+// that carry them.
+int KeyFromCharacter(int c) {
+  if (c >= 'A' && c <= 'Z') return KEY_A + (c - 'A');
+  if (c >= '0' && c <= '9') return KEY_0 + (c - '0');
+  switch (c) {
+    case Qt::Key_Space: return KEY_SPACE;
+    case Qt::Key_Plus: return KEY_EQUALS;
+    case Qt::Key_Equal: return KEY_EQUALS;
+    case Qt::Key_Minus: return KEY_MINUS;
+    case Qt::Key_Underscore: return KEY_MINUS;
+    case Qt::Key_Period: return KEY_PERIOD;
+    case Qt::Key_Greater: return KEY_PERIOD;
+    case Qt::Key_Comma: return KEY_COMMA;
+    case Qt::Key_Less: return KEY_COMMA;
+    case Qt::Key_Slash: return KEY_SLASH;
+    case Qt::Key_Question: return KEY_SLASH;
+    case Qt::Key_Semicolon: return KEY_SEMICOLON;
+    case Qt::Key_Colon: return KEY_SEMICOLON;
+    case Qt::Key_Apostrophe: return KEY_QUOTES;
+    case Qt::Key_QuoteDbl: return KEY_QUOTES;
+    case Qt::Key_BracketLeft: return KEY_OPENBRACKET;
+    case Qt::Key_BraceLeft: return KEY_OPENBRACKET;
+    case Qt::Key_BracketRight: return KEY_CLOSEBRACKET;
+    case Qt::Key_BraceRight: return KEY_CLOSEBRACKET;
+    // The key left of 1 (grave and tilde on US keyboards, circumflex on German ones) and the
+    // backslash key are both 220, as for the key positions.
+    case Qt::Key_QuoteLeft: return KEY_BACKSLASH;
+    case Qt::Key_AsciiTilde: return KEY_BACKSLASH;
+    case Qt::Key_AsciiCircum: return KEY_BACKSLASH;
+    case Qt::Key_Backslash: return KEY_BACKSLASH;
+    case Qt::Key_Bar: return KEY_BACKSLASH;
+    // German letters on their own keys.
+    case Qt::Key_Udiaeresis: return KEY_SEMICOLON;
+    case Qt::Key_Odiaeresis: return KEY_TILDE;
+    case Qt::Key_Adiaeresis: return KEY_QUOTES;
+    case Qt::Key_ssharp: return KEY_OPENBRACKET;
+    default: return 0;
+  }
+}
+
+// Latin-1 small letters to capitals (sharp s has none and stays).
+int CapitalOf(int c) {
+  if (c >= 'a' && c <= 'z') return c - ('a' - 'A');
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+  return c;
+}
+
+}  // namespace
+
+int KeyFromSdlKey(int keycode, int scancode) {
+  // The number row gives its digits on every layout (AZERTY puts signs there), as the virtual
+  // keys do.
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) return KeyFromSdlScancode(scancode);
+  // Keys without a character (function keys, keypad, arrows, modifiers) are named by position.
+  if ((keycode & SDLK_SCANCODE_MASK) != 0) return KeyFromSdlScancode(keycode & ~SDLK_SCANCODE_MASK);
+  switch (keycode) {
+    case SDLK_RETURN: return KEY_ENTER;
+    case SDLK_ESCAPE: return KEY_ESCAPE;
+    case SDLK_BACKSPACE: return KEY_BACKSPACE;
+    case SDLK_TAB: return KEY_TAB;
+    case SDLK_DELETE: return KEY_DELETE;
+    default: break;
+  }
+  // The character the layout puts on the key; a character without a key number of its own
+  // (the AZERTY ², say) keeps the number of its key's position.
+  const int key = keycode > 0 && keycode < 0x100 ? KeyFromCharacter(CapitalOf(keycode)) : 0;
+  return key != 0 ? key : KeyFromSdlScancode(scancode);
+}
+
 int KeyFromQtKey(int qtKey, bool keypad) {
-  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return KEY_A + (qtKey - Qt::Key_A);
-  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
-    return (keypad ? KEY_NUM0 : KEY_0) + (qtKey - Qt::Key_0);
+  if (keypad) {
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return KEY_NUM0 + (qtKey - Qt::Key_0);
+    switch (qtKey) {
+      case Qt::Key_Asterisk: return KEY_NUMMULTIPLY;
+      case Qt::Key_Plus: return KEY_NUMADD;
+      case Qt::Key_Minus: return KEY_NUMSUBTRACT;
+      case Qt::Key_Period: return KEY_NUMDECIMAL;
+      case Qt::Key_Comma: return KEY_NUMDECIMAL;
+      case Qt::Key_Slash: return KEY_NUMDIVIDE;
+      default: break;
+    }
   }
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return KEY_F1 + (qtKey - Qt::Key_F1);
   switch (qtKey) {
@@ -103,40 +185,9 @@ int KeyFromQtKey(int qtKey, bool keypad) {
     case Qt::Key_CapsLock: return KEY_CAPSLOCK;
     case Qt::Key_NumLock: return KEY_NUMLOCK;
     case Qt::Key_ScrollLock: return KEY_SCROLLLOCK;
-    case Qt::Key_Space: return KEY_SPACE;
-    case Qt::Key_Asterisk: return keypad ? KEY_NUMMULTIPLY : 0;
-    case Qt::Key_Plus: return keypad ? KEY_NUMADD : KEY_EQUALS;
-    case Qt::Key_Equal: return KEY_EQUALS;
-    case Qt::Key_Minus: return keypad ? KEY_NUMSUBTRACT : KEY_MINUS;
-    case Qt::Key_Underscore: return KEY_MINUS;
-    case Qt::Key_Period: return keypad ? KEY_NUMDECIMAL : KEY_PERIOD;
-    case Qt::Key_Greater: return KEY_PERIOD;
-    case Qt::Key_Comma: return keypad ? KEY_NUMDECIMAL : KEY_COMMA;
-    case Qt::Key_Less: return KEY_COMMA;
-    case Qt::Key_Slash: return keypad ? KEY_NUMDIVIDE : KEY_SLASH;
-    case Qt::Key_Question: return KEY_SLASH;
-    case Qt::Key_Semicolon: return KEY_SEMICOLON;
-    case Qt::Key_Colon: return KEY_SEMICOLON;
-    case Qt::Key_Apostrophe: return KEY_QUOTES;
-    case Qt::Key_QuoteDbl: return KEY_QUOTES;
-    case Qt::Key_BracketLeft: return KEY_OPENBRACKET;
-    case Qt::Key_BraceLeft: return KEY_OPENBRACKET;
-    case Qt::Key_BracketRight: return KEY_CLOSEBRACKET;
-    case Qt::Key_BraceRight: return KEY_CLOSEBRACKET;
-    // The key left of 1 (grave and tilde on US keyboards, circumflex on German ones) and the
-    // backslash key are both 220, as for the SDL table.
-    case Qt::Key_QuoteLeft: return KEY_BACKSLASH;
-    case Qt::Key_AsciiTilde: return KEY_BACKSLASH;
-    case Qt::Key_AsciiCircum: return KEY_BACKSLASH;
-    case Qt::Key_Backslash: return KEY_BACKSLASH;
-    case Qt::Key_Bar: return KEY_BACKSLASH;
-    // German letters on their own keys.
-    case Qt::Key_Udiaeresis: return KEY_SEMICOLON;
-    case Qt::Key_Odiaeresis: return KEY_TILDE;
-    case Qt::Key_Adiaeresis: return KEY_QUOTES;
-    case Qt::Key_ssharp: return KEY_OPENBRACKET;
-    default: return 0;
+    default: break;
   }
+  return KeyFromCharacter(qtKey);
 }
 
 int GenericModifierKey(int key) {

@@ -1,6 +1,7 @@
 // Key codes: the Windows virtual-key numbers that the programs compare against
-// (27 Escape, 87 W, 112 F1, 164 left Alt ...), and the one table that maps the SDL scancodes
-// and Qt keys of the window and gadget layers onto them.
+// (27 Escape, 87 W, 112 F1, 164 left Alt ...), and the one table that maps the SDL and Qt keys
+// of the window and gadget layers onto them. Like the virtual keys, the numbers follow the
+// keyboard layout: the key labelled W is 87 on a QWERTY and on an AZERTY keyboard.
 #pragma once
 
 namespace rt {
@@ -32,6 +33,10 @@ enum Key : int {
 // Shift, Control and Alt are told apart (160-165). Qt keys name characters and carry no side:
 // Shift, Control and Alt give 16, 17 and 18; keypad tells keypad digits and signs (96-111).
 int KeyFromSdlScancode(int scancode);
+// An SDL key event's key: its keycode (the character the layout puts on the key) names letters
+// and signs; the number row gives its digits on every layout; keys without a character, and
+// characters without a number of their own, go by their scancode.
+int KeyFromSdlKey(int keycode, int scancode);
 int KeyFromQtKey(int qtKey, bool keypad);
 // 16, 17 or 18 for a left or right Shift, Control or Alt (160-165), otherwise 0: an input layer
 // that tracks key states marks the generic key down together with the sided one.

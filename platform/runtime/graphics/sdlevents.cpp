@@ -42,7 +42,7 @@ std::optional<Event> TranslateSdlEvent(const SDL_Event& e, const void* source) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const int key = KeyFromSdlScancode(static_cast<int>(e.key.keysym.scancode));
+      const int key = KeyFromSdlKey(static_cast<int>(e.key.keysym.sym), static_cast<int>(e.key.keysym.scancode));
       if (key == 0) return std::nullopt;
       // A held key's repeats come as further KeyDown events.
       return Make(e.type == SDL_KEYDOWN ? EVENT_KEYDOWN : EVENT_KEYUP, source, key,

@@ -2,6 +2,7 @@
 #include "runtime/graphics/window.h"
 
 #include <GL/glew.h>
+#include <GL/glx.h>
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -31,9 +32,6 @@ DisplayMode FromSdl(const SDL_DisplayMode& m) {
   const int depth = bytes == 4 ? 32 : static_cast<int>(SDL_BITSPERPIXEL(m.format));
   return DisplayMode{m.w, m.h, depth, m.refresh_rate};
 }
-
-// While the pump runs, hooks that poll again must not run it a second time.
-bool g_pumping = false;
 
 // The open windows by SDL window id, and the one system pump they share.
 std::vector<GraphicsWindow*> g_windows;
@@ -105,8 +103,8 @@ bool DesktopBounds(Rect& full, Rect& usable) {
 }
 
 void PumpSdlEvents(int timeoutMs) {
-  if (g_pumping) return;
-  g_pumping = true;
+  // SDL's queue keeps the order: a hook that polls while an event is delivered runs this again,
+  // which goes on with the events after it; this loop then carries on with what is left.
   SDL_Event e;
   bool have = timeoutMs > 0 ? SDL_WaitEventTimeout(&e, timeoutMs) != 0 : SDL_PollEvent(&e) != 0;
   while (have) {
@@ -114,7 +112,6 @@ void PumpSdlEvents(int timeoutMs) {
     if (auto ev = TranslateSdlEvent(e, SourceOf(e))) EmitEvent(std::move(*ev));
     have = SDL_PollEvent(&e) != 0;
   }
-  g_pumping = false;
 }
 
 std::unique_ptr<GraphicsWindow> GraphicsWindow::Open(const GraphicsSettings& s) {
@@ -165,6 +162,7 @@ std::unique_ptr<GraphicsWindow> GraphicsWindow::Open(const GraphicsSettings& s) 
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  w->glContext_ = glXGetCurrentContext();
   glewExperimental = GL_TRUE;
   const GLenum glew = glewInit();
   // GLEW built for GLX reports a missing GLX display under other window systems even though
@@ -193,9 +191,13 @@ GraphicsWindow::~GraphicsWindow() {
 }
 
 void GraphicsWindow::MakeCurrent() {
-  // Another toolkit (a Qt GL widget) may have switched GL contexts without SDL knowing; SDL
-  // would then skip a request for the context it believes current. Releasing first forces it.
-  if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(window_, nullptr);
+  if (SDL_GL_GetCurrentContext() == context_ && SDL_GL_GetCurrentWindow() == window_) {
+    // SDL believes the context current and would skip the request. Another toolkit (a Qt GL
+    // widget) may have switched contexts without SDL knowing: GL tells which one is current.
+    // Only then is it released and made current again (without GLX, always).
+    if (glContext_ != nullptr && glXGetCurrentContext() == glContext_) return;
+    SDL_GL_MakeCurrent(window_, nullptr);
+  }
   SDL_GL_MakeCurrent(window_, context_);
 }
 

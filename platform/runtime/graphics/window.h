@@ -77,6 +77,7 @@ class GraphicsWindow : public GraphicsTarget {
   GraphicsWindow() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  const void* glContext_ = nullptr;  // the context as GLX knows it; null without GLX
   bool fullscreen_ = false;
   int swapInterval_ = -2;
   FramePacer pacer_;

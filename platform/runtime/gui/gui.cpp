@@ -285,6 +285,7 @@ class CanvasWidget : public QOpenGLWidget, public GraphicsTarget {
 namespace {
 
 bool g_pumping = false;
+int g_pumpId = 0;
 
 void QtPump(bool wait) {
   if (g_pumping || QCoreApplication::instance() == nullptr) return;
@@ -338,13 +339,22 @@ QIcon IconOf(Gadget* g, int icon) {
 }  // namespace
 
 void StartGui() {
-  if (QCoreApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "runtime";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-  InstallInputHook();
-  AddSystemPump(QtPump);
+  if (QCoreApplication::instance() == nullptr) {
+    static int argc = 1;
+    static char name[] = "runtime";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    InstallInputHook();
+  }
+  if (g_pumpId == 0) g_pumpId = AddSystemPump(QtPump);
+}
+
+void StopGui() {
+  if (g_pumpId == 0) return;
+  // Freed gadgets are deleted now, while their GL contexts can still be made current.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  RemoveSystemPump(g_pumpId);
+  g_pumpId = 0;
 }
 
 Gadget* CreateWindow(const std::string& title, int x, int y, int width, int height, Gadget* parent, int style) {

@@ -8,7 +8,7 @@
 //   MenuAction 32769   source = the menu item, data = its tag
 //   MouseDown/Up/Move/Wheel and KeyDown/Up on a canvas, source = the canvas, x and y in pixels.
 // Qt's event loop runs as a system pump of the runtime (PollSystem / WaitEvent), started by
-// StartGui. Gadgets are handles owned by the runtime; freeing a gadget frees its children, and
+// StartGui and retired by StopGui. Gadgets are handles owned by the runtime; freeing a gadget frees its children, and
 // every call on a null handle does nothing and returns 0 or "".
 #pragma once
 
@@ -40,6 +40,9 @@ enum EdgeLock : int { EDGE_CENTERED = 0, EDGE_ALIGNED = 1, EDGE_RELATIVE = 2 };
 
 // Creates the Qt application (once) and registers its event pump.
 void StartGui();
+// Retires the event pump once a program's gadgets are gone (the game after its launcher): the
+// polls no longer run Qt's event loop. Creating a gadget starts the pump again.
+void StopGui();
 
 // Windows are placed on the desktop; with no title-bar bit they are borderless.
 Gadget* CreateWindow(const std::string& title, int x, int y, int width, int height,

@@ -150,6 +150,72 @@ TEST(SystemPumps, PollRunsPumpsAndWaitPassesWaitFlag) {
   EXPECT_EQ(waits.size(), 3u);
 }
 
+namespace {
+
+// A system with a queue of its own, as a window system has: each poll emits what is pending, in
+// order, one event after the other.
+class QueuedSystem {
+ public:
+  QueuedSystem() : id_(rt::AddSystemPump([this](bool) { Drain(); })) {}
+  ~QueuedSystem() { rt::RemoveSystemPump(id_); }
+  QueuedSystem(const QueuedSystem&) = delete;
+  QueuedSystem& operator=(const QueuedSystem&) = delete;
+  void Post(int data) {
+    rt::Event e;
+    e.id = rt::EVENT_KEYDOWN;
+    e.data = data;
+    pending_.push_back(e);
+  }
+
+ private:
+  void Drain() {
+    while (!pending_.empty()) {
+      const rt::Event e = pending_.front();
+      pending_.erase(pending_.begin());
+      rt::EmitEvent(e);
+    }
+  }
+  std::vector<rt::Event> pending_;
+  int id_;
+};
+
+// Records each event; the event with data 1 polls again before it is done, as a hook that
+// starts a load does in its loading frames.
+rt::Event* PollingHook(int, rt::Event* data, void*) {
+  g_calls.push_back(std::to_string(data->data) + (rt::DeliveringEvent() ? "" : " outside"));
+  if (data->data == 1) {
+    rt::PollSystem();
+    g_calls.push_back("1 done");
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(HookChain, APollFromAHookGoesOnWithTheEventsAfterItsOwnEachOnce) {
+  QueuedSystem system;
+  Add(PollingHook, "poller", 0);
+  for (int i = 1; i <= 4; ++i) system.Post(i);
+  EXPECT_FALSE(rt::DeliveringEvent());
+  rt::PollSystem();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"1", "2", "3", "4", "1 done"}));
+  EXPECT_FALSE(rt::DeliveringEvent());
+  g_calls.clear();
+  rt::PollSystem();
+  EXPECT_TRUE(g_calls.empty()) << "delivered twice";
+}
+
+namespace {
+struct ExitThrown {};
+rt::Event* ThrowingHook(int, rt::Event*, void*) { throw ExitThrown{}; }
+}  // namespace
+
+TEST_F(HookChain, AHookThatLeavesByAnExceptionEndsTheDelivery) {
+  Add(ThrowingHook, "thrower", 0);
+  EXPECT_THROW(rt::EmitEvent(Event{}), ExitThrown);
+  EXPECT_FALSE(rt::DeliveringEvent());
+}
+
 TEST(Terminate, ReportedOnce) {
   EXPECT_FALSE(rt::AppTerminate());
   rt::RequestTerminate();
@@ -217,6 +283,46 @@ TEST_F(FakeClock, APollDeliversEveryTickThatCameDue) {
   EXPECT_EQ(rt::TimerTicks(nullptr), 0);
   now_ += 13;  // 3 + 13 = 16 since the last due time: one more, no drift
   EXPECT_EQ(TickSources().size(), 1u);
+}
+
+TEST_F(FakeClock, TicksOfSeveralTimersComeInTheOrderOfTheirDueTimes) {
+  auto a = rt::CreateTimer(500.0);  // every 2 ms
+  auto b = rt::CreateTimer(1000.0 / 3);  // every 3 ms
+  now_ += 6;
+  const std::vector<const void*> order = TickSources();
+  // 2 a, 3 b, 4 a, 6 a and b (the earlier timer first)
+  EXPECT_EQ(order, (std::vector<const void*>{a.get(), b.get(), a.get(), a.get(), b.get()}));
+}
+
+namespace {
+// On the first tick the clock moves on by 3 ms and the hook polls again.
+struct Stall {
+  int64_t* now;
+  std::vector<int> ticks;
+  bool stalled = false;
+};
+rt::Event* StallingTickHook(int, rt::Event* data, void* context) {
+  auto* stall = static_cast<Stall*>(context);
+  if (data->id != rt::EVENT_TIMERTICK) return data;
+  stall->ticks.push_back(data->data);
+  if (!stall->stalled) {
+    stall->stalled = true;
+    *stall->now += 3;
+    rt::PollSystem();
+  }
+  return data;
+}
+}  // namespace
+
+TEST_F(FakeClock, APollFromATickHookDeliversTheTicksDueMeanwhileOnce) {
+  auto timer = rt::CreateTimer(1000.0);
+  Stall stall{&now_};
+  rt::AddHook(rt::EmitEventHook, StallingTickHook, &stall, 0);
+  now_ += 1;
+  rt::PollSystem();
+  rt::RemoveHook(rt::EmitEventHook, StallingTickHook, &stall);
+  EXPECT_EQ(stall.ticks, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(timer->Ticks(), 4);
 }
 
 TEST_F(FakeClock, StoppedAndReleasedTimersTickNoMore) {

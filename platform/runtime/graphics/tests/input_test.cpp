@@ -116,6 +116,40 @@ TEST_F(InputTest, WheelAccumulatesNotchesAndButtonsCountClicks) {
   EXPECT_EQ(MouseHit(2), 0);
 }
 
+// A hook that tests keys while its event is delivered, as the game's does for left Alt with X.
+struct KeyWatch {
+  std::vector<std::string> seen;
+};
+Event* KeyWatchHook(int, Event* ev, void* context) {
+  auto* watch = static_cast<KeyWatch*>(context);
+  if (ev->id == EVENT_KEYDOWN || ev->id == EVENT_KEYUP) {
+    const bool down = KeyDown(KEY_W);
+    const int hits = ev->id == EVENT_KEYDOWN ? KeyHit(KEY_W) : 0;
+    watch->seen.push_back(std::string(ev->id == EVENT_KEYDOWN ? "down" : "up") + (down ? " held" : " free") +
+                          " " + std::to_string(hits));
+  }
+  return ev;
+}
+
+TEST_F(InputTest, KeyTestsInAHookSeeTheirEventAndRunNothingAheadOfIt) {
+  // A press and a release of W pending in the system at once.
+  std::vector<Event> pending = {Ev(EVENT_KEYDOWN, KEY_W), Ev(EVENT_KEYUP, KEY_W)};
+  const int pump = AddSystemPump([&](bool) {
+    while (!pending.empty()) {
+      const Event e = pending.front();
+      pending.erase(pending.begin());
+      EmitEvent(e);
+    }
+  });
+  KeyWatch watch;
+  AddHook(EmitEventHook, KeyWatchHook, &watch, 0);
+  PollSystem();
+  RemoveHook(EmitEventHook, KeyWatchHook, &watch);
+  RemoveSystemPump(pump);
+  // The release comes after the press's hook is done, and each hook saw the key as its event left it.
+  EXPECT_EQ(watch.seen, (std::vector<std::string>{"down held 1", "up free 0"}));
+}
+
 TEST(FramePacerTest, WaitsTheRestOfThePeriod) {
   struct Case {
     int hz;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "runtime/core/events.h"
@@ -14,6 +15,9 @@
 #include "runtime/core/pixmap.h"
 #include "runtime/graphics/input.h"
 #include "runtime/graphics/readback.h"
+
+// Last: the X headers define macros (None, Bool) that clash with the names of other headers.
+#include <GL/glx.h>
 
 namespace rt {
 namespace {
@@ -172,6 +176,7 @@ TEST_F(WindowTest, PumpEmitsSdlEventsWithTheWindowAsSource) {
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   key.key.keysym.scancode = SDL_SCANCODE_LALT;
+  key.key.keysym.sym = SDLK_LALT;
   key.key.windowID = SDL_GetWindowID(window_->Handle());
   SDL_PushEvent(&key);
   // The key test polls the system. (A focus change from other windows on the display may release
@@ -195,6 +200,54 @@ TEST_F(WindowTest, PumpEmitsSdlEventsWithTheWindowAsSource) {
   }
   EXPECT_TRUE(sawKey);
   EXPECT_TRUE(sawTerminate);
+}
+
+// The letters typed, in the order the hook saw them; the first one polls again from its hook.
+struct Typed {
+  std::string letters;
+  bool polled = false;
+};
+Event* TypingHook(int, Event* ev, void* context) {
+  auto* typed = static_cast<Typed*>(context);
+  if (ev->id != EVENT_KEYDOWN || ev->data < KEY_A || ev->data > KEY_Z) return ev;
+  typed->letters += static_cast<char>(ev->data);
+  if (!typed->polled) {
+    typed->polled = true;
+    PollSystem();  // as a hook that starts a map load does in its loading frames
+    typed->letters += '|';
+  }
+  return ev;
+}
+
+TEST_F(WindowTest, APollFromAHookGoesOnWithTheSdlEventsThatFollowOnce) {
+  for (const SDL_Keycode sym : {SDLK_a, SDLK_b, SDLK_c}) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = sym;
+    key.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    key.key.windowID = SDL_GetWindowID(window_->Handle());
+    SDL_PushEvent(&key);
+  }
+  Typed typed;
+  AddHook(EmitEventHook, TypingHook, &typed);
+  PollSystem();
+  PollSystem();
+  RemoveHook(EmitEventHook, TypingHook, &typed);
+  EXPECT_EQ(typed.letters, "ABC|");
+}
+
+TEST_F(WindowTest, MakeCurrentTakesTheContextBackFromAnotherToolkit) {
+  const GLXContext mine = glXGetCurrentContext();
+  ASSERT_NE(mine, nullptr);
+  // Released behind SDL's back, as a Qt GL widget's painting leaves it.
+  glXMakeCurrent(glXGetCurrentDisplay(), None, nullptr);
+  ASSERT_EQ(glXGetCurrentContext(), nullptr);
+  SetGraphics(window_.get());
+  EXPECT_EQ(glXGetCurrentContext(), mine);
+  window_->MakeCurrent();  // current already: it stays
+  EXPECT_EQ(glXGetCurrentContext(), mine);
+  glClear(GL_COLOR_BUFFER_BIT);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

@@ -80,6 +80,19 @@ TEST_F(GadgetTest, WaitEventBlocksUntilQtDeliversAnAction) {
   EXPECT_GE(Millisecs() - start, 25);
 }
 
+TEST_F(GadgetTest, AStoppedGuiLeavesQtsEventsAloneUntilAGadgetIsMade) {
+  QObject context;  // takes the pending call with it when the test ends
+  bool ran = false;
+  StopGui();
+  QTimer::singleShot(0, &context, [&ran] { ran = true; });
+  PollSystem();
+  PollSystem();
+  EXPECT_FALSE(ran) << "the polls still run Qt's event loop";
+  Own(CreateWindow("again", 10, 10, 100, 60));
+  PollSystem();
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(GadgetTest, RadioButtonsOfOnePanelExcludeEachOther) {
   Gadget* win = Own(CreateWindow("radios", 10, 10, 300, 100));
   Gadget* full = CreateButton("Fullscreen", 10, 10, 96, 24, win, BUTTON_RADIO);

@@ -1,0 +1,156 @@
+// Input through the runtime's event path: a test system pump delivers clicks and keys in the polls
+// that the game makes (its flips, its loading frames), with the fake clock, the null engine
+// renderer and the recording 2D backend.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/app/frameloop.h"
+#include "game/app/tests/app_fixture.h"
+#include "runtime/core/keys.h"
+
+namespace game::apptest {
+namespace {
+
+// The middle of menu button id at 1280 x 800 (buttons 40 pixels high from 264, 60 apart).
+constexpr int kButtonX = 640;
+int ButtonY(int id) { return 264 + 60 * id + 20; }
+
+class GameInput : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    MakeDataTree();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      now += 16;
+      RunFrame();
+    }
+  }
+  TestSystem system;
+};
+
+TEST_F(GameInput, ARightClickInTheFlipSwitchesTheLightOnceOverTwoFrames) {
+  Start({"two"});
+  Frames(1);
+  ASSERT_EQ(GameFlags.Get("LIGHTSWITCH"), 1);
+  system.ClickAtFlip(2, 600, 400);
+  Frames(1);  // its flip delivers the click
+  Frames(1);  // the light switch reads it
+  EXPECT_EQ(GameFlags.Get("LIGHTSWITCH"), 0);
+  Frames(3);
+  EXPECT_EQ(GameFlags.Get("LIGHTSWITCH"), 0) << "the click was used once";
+  EXPECT_EQ(CountLog("Flag LIGHTSWITCH switched to 0"), 1);
+
+  system.ClickAtFlip(2, 600, 400);
+  Frames(2);
+  EXPECT_EQ(GameFlags.Get("LIGHTSWITCH"), 1);
+}
+
+TEST_F(GameInput, ALeftClickInTheFlipPressesTheMenuButtonUnderIt) {
+  for (const int id : {0, 4, 5}) {
+    SCOPED_TRACE(id);
+    Start({"Main Menu"});
+    Frames(1);  // the menu frame lays out the buttons
+    const int loads = Loads();
+    system.ClickAtFlip(1, kButtonX, ButtonY(id));
+    Frames(1);
+    bool ended = false;
+    try {
+      Frames(1);
+    } catch (const ExitCalled& exit) {
+      ended = true;
+      EXPECT_EQ(exit.code, 0);
+    }
+    EXPECT_EQ(ended, id == 5);
+    if (id != 5) {
+      // A new level, once: the click is used up by the button.
+      EXPECT_EQ(Loads(), loads + 1);
+      EXPECT_EQ(GameFlags.Get("MAINMENU"), 0);
+      Frames(3);
+      EXPECT_EQ(Loads(), loads + 1);
+    }
+    rt::RemoveHook(rt::EmitEventHook, OnEvent, nullptr);
+    ShutDownGame();
+  }
+}
+
+TEST_F(GameInput, AClickTheGameHasNoUseForPressesNoButtonWhenTheMenuOpens) {
+  Start({"two"});
+  Frames(1);
+  const int loads = Loads();
+  // A left click in the game, over where the first button will be, then Escape opens the menu.
+  system.ClickAtFlip(1, kButtonX, ButtonY(0));
+  Frames(2);
+  system.PostAtFlip(rt::EVENT_KEYDOWN, rt::KEY_ESCAPE);
+  system.PostAtFlip(rt::EVENT_KEYUP, rt::KEY_ESCAPE);
+  Frames(4);
+  EXPECT_EQ(GameFlags.Get("MAINMENU"), 1);
+  EXPECT_EQ(Loads(), loads);
+  // And a right click in the menu does not switch the light once the game goes on.
+  system.ClickAtFlip(2, kButtonX, 100);
+  Frames(2);
+  system.PostAtFlip(rt::EVENT_KEYDOWN, rt::KEY_ESCAPE);
+  system.PostAtFlip(rt::EVENT_KEYUP, rt::KEY_ESCAPE);
+  Frames(4);
+  EXPECT_EQ(GameFlags.Get("MAINMENU"), 0);
+  EXPECT_EQ(GameFlags.Get("LIGHTSWITCH"), 1);
+}
+
+TEST_F(GameInput, XThenEscapeInALoadingFrameEndsWithZeroWhileTheBeatsRun) {
+  Start({"two"});
+  Frames(1);
+  const int loads = Loads();
+  // Every poll takes 4 ms; the polls that follow a flip (the loading frames' flips among them)
+  // note the fade and the spin, and the fifth of them after X delivers Escape. The state is
+  // shared with the calls, which may outlive the test.
+  struct Watch {
+    bool loading = false;
+    int flips = 0;
+    std::vector<std::pair<float, float>> frames;
+    std::shared_ptr<bool> flipped = std::make_shared<bool>(false);
+  };
+  const auto watch = std::make_shared<Watch>();
+  system.OnPoll = [this, watch] {
+    now += 4;
+    if (!watch->loading || !*watch->flipped) return;
+    *watch->flipped = false;
+    watch->frames.emplace_back(FadeValue, SpinAngle);
+    if (++watch->flips == 5) {
+      system.Post(rt::EVENT_KEYDOWN, rt::KEY_ESCAPE);
+      system.Post(rt::EVENT_KEYUP, rt::KEY_ESCAPE);
+    }
+    rt::CallBeforeFlip([flipped = watch->flipped] { *flipped = true; });
+  };
+  system.PostAtFlip(rt::EVENT_KEYDOWN, rt::KEY_X);
+  rt::CallBeforeFlip([watch] {
+    watch->loading = true;  // the next flip's poll delivers X, whose hook starts the load
+    rt::CallBeforeFlip([flipped = watch->flipped] { *flipped = true; });
+  });
+  try {
+    Frames(2);
+    FAIL() << "Escape in the load did not end the program";
+  } catch (const ExitCalled& exit) {
+    EXPECT_EQ(exit.code, 0);
+  }
+  EXPECT_TRUE(LogHas("\n### NEW MAP ###"));
+  EXPECT_EQ(Loads(), loads + 1);
+  int ended = 0;
+  for (const std::string& l : LogLines()) ended += l.rfind("\nMemory after:  ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(ended, loads) << "the load ran to its end";
+  // The load's frames came one after the other, each with the beats moved on: the fade (1 ms)
+  // and the spin (60 Hz) ticked between them.
+  const auto& frames = watch->frames;
+  ASSERT_GE(frames.size(), 4u);
+  for (size_t i = 2; i < frames.size(); ++i) {
+    EXPECT_LT(frames[i].first, frames[i - 1].first) << "fade in loading frame " << i;
+  }
+  EXPECT_LT(frames.back().second, frames[1].second) << "spin";
+}
+
+}  // namespace
+}  // namespace game::apptest
