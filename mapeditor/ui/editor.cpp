@@ -1,5 +1,7 @@
 #include "mapeditor/ui/editor.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -228,10 +230,17 @@ void Editor::PlaceStartPointer() {
 
 void Editor::ShowFrameNow() {
   rt::Flip(-1);
-  // An event handler runs inside the toolkit's event processing, which paints only after it:
-  // the canvas shows its frame now.
-  if (!screen_)
-    if (QWidget* canvas = rt::GadgetWidget(MapCanvas)) canvas->repaint();
+  if (!screen_) PaintNow(MapCanvas);
+}
+
+// An event handler runs inside the toolkit's event processing, which paints after it (and a
+// repaint asked for within a frame of the last one waits as well): the gadget is painted and
+// shown on the screen now, without handling any other event.
+void Editor::PaintNow(rt::Gadget* gadget) {
+  QWidget* widget = rt::GadgetWidget(gadget);
+  if (widget == nullptr) return;
+  widget->repaint();
+  QCoreApplication::sendPostedEvents(widget->window(), QEvent::UpdateRequest);
 }
 
 // --- Level database -------------------------------------------------------------------------

@@ -179,6 +179,7 @@ class Editor {
   void PlaceStartPointer();
   // Flips and shows the canvas's frame at once, also while an event is being handled.
   void ShowFrameNow();
+  void PaintNow(rt::Gadget* gadget);
   void RepaintPicture();  // the picture grabbed from the raster into CanvasImage
   void UseRaster();
   void UseScreen();

@@ -1,7 +1,6 @@
 // The main window, its menus and its toolbar.
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWidget>
 
 #include "mapeditor/export/export_level.h"
 #include "mapeditor/ui/editor.h"
@@ -104,16 +103,19 @@ void Editor::ExportCurrentMap() {
   input.prefabSettingsPath = input.settings.prefabs.empty() ? "" : PrefabSettingsPath;
   input.seed = static_cast<uint32_t>(rt::Rand(0, 0x7fffffff));
   ExportProgress progress;
-  progress.SetBar = [this](float v) { rt::SetProgress(ExportProgressBar, v); };
+  // The bar is painted as it moves: the toolkit's own painting would wait for the export's end.
+  progress.SetBar = [this](float v) {
+    rt::SetProgress(ExportProgressBar, v);
+    PaintNow(ExportProgressBar);
+  };
   input.progress = &progress;
   input.showProgressBar = [this](bool show) {
-    if (!show) {
+    if (show) {
+      rt::ShowGadget(ExportProgressBar);
+      PaintNow(ExportProgressBar);
+    } else {
       rt::HideGadget(ExportProgressBar);
-      return;
     }
-    rt::ShowGadget(ExportProgressBar);
-    // Painted now: the toolkit's own painting waits until the export is over.
-    if (QWidget* bar = rt::GadgetWidget(ExportProgressBar)) bar->repaint();
   };
   const ExportOutcome outcome = RunExport(input);
   ShowFrameNow();

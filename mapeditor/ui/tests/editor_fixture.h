@@ -1,7 +1,8 @@
 // A started editor on a fixture working folder (database, prefab and texture folders), with
-// the frame drawn into a recording backend and every question answered from a script. Input
-// takes the program's own road: a test system pump emits the queued events during a poll, as
-// the toolkit's pump does for the user's clicks, and the main loop's passes run between polls.
+// the frame drawn into a recording backend (or, on a display, into the canvas) and every
+// question answered from a script. Input takes the program's own road: a test system pump
+// emits the queued events during a poll, as the toolkit's pump does for the user's clicks,
+// and the main loop's passes run between polls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -54,13 +55,13 @@ class EditorTest : public ::testing::Test {
   }
   void Start() {
     ed_.reset();
-    ed_ = std::make_unique<Editor>(work_, FixtureAssets(), screen_);
+    ed_ = std::make_unique<Editor>(work_, FixtureAssets(), onScreen_ ? nullptr : screen_);
     std::string error;
     ASSERT_TRUE(ed_->StartEditor(&error)) << error;
     ed_->AddHook();
     // The offscreen platform cannot paint a window that holds a GL canvas, so the window is put
     // away before the toolkit's events run; what the screen shows is tested under a display.
-    rt::GadgetWidget(ed_->MainWindow)->hide();
+    if (!onScreen_) rt::GadgetWidget(ed_->MainWindow)->hide();
   }
   // One main-loop pass and the poll of its flip.
   void Loop() {
@@ -116,6 +117,8 @@ class EditorTest : public ::testing::Test {
     return n;
   }
 
+  // On a display: the frame is drawn into the canvas's GL context and the window shows.
+  bool onScreen_ = false;
   std::string work_;
   int pump_ = 0;
   std::deque<rt::Event> pending_;
