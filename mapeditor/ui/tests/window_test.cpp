@@ -1,7 +1,8 @@
-// The editor's window on a display (Xvfb): canvas and side bar at their places, the pointer
-// put on the canvas once the window shows, a click painted into the GL canvas, and an export
-// as the screen shows it: the canvas dimmed and the progress bar painted as it advances.
-// Screenshots are kept as test artefacts.
+// The editor's window on a display (an Xvfb of the test's own, so no other test's window or
+// pointer gets in the way): canvas and side bar at their places, the pointer put on the canvas
+// once the window shows, a click painted into the GL canvas, and an export as the screen shows
+// it: the canvas dimmed and the progress bar painted as it advances. Screenshots are kept as
+// test artefacts.
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <filesystem>
 
 #include "mapeditor/ui/tests/editor_fixture.h"
+#include "mapeditor/ui/tests/own_display.h"
 #include "runtime/core/clock.h"
 
 namespace editor {
@@ -30,6 +32,10 @@ std::string Artefact(const std::string& name) {
 class EditorWindowTest : public EditorTest {
  protected:
   void SetUp() override {
+    // Taken before the toolkit starts; it lasts as long as the process.
+    static const test::OwnDisplay display(test::OwnDisplay::kEndsWithItsLastClient);
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb gave no display";
+    setenv("DISPLAY", display.Name().c_str(), 1);
     onScreen_ = true;
     EditorTest::SetUp();
     window_ = rt::GadgetWidget(ed_->MainWindow);
