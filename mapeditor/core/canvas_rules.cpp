@@ -1,6 +1,8 @@
 #include "mapeditor/core/canvas_rules.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace editor {
@@ -13,6 +15,47 @@ std::optional<Cell> CellAtPointer(int mx, int my) {
     return std::abs(static_cast<int>(m * 1.0 / 1.5 / 16) % GridSize);
   };
   return Cell{cell(mx), cell(my)};
+}
+
+std::vector<Cell> CellsAlong(int x0, int y0, int x1, int y1) {
+  // Exact integer steps in half pixels, where the pixels' centres are whole numbers and a cell
+  // is 48 wide; one cell edge is crossed per step (both at a corner), and a step never passes
+  // the last cell's column or row. No pointer lies a million pixels away: farther positions
+  // are held there, which keeps the products below in range.
+  static constexpr int64_t unit = 2 * CellSize, reach = 1000000;
+  auto half = [](int v) { return 2 * std::clamp<int64_t>(v, -reach, reach) + 1; };
+  auto cellOf = [](int64_t v) { return static_cast<int>(v >= 0 ? v / unit : -((-v + unit - 1) / unit)); };
+  const int64_t ax = half(x0), ay = half(y0), bx = half(x1), by = half(y1);
+  int cx = cellOf(ax), cy = cellOf(ay);
+  const int ex = cellOf(bx), ey = cellOf(by);
+  const int sx = ex > cx ? 1 : -1, sy = ey > cy ? 1 : -1;
+  const int64_t dx = bx > ax ? bx - ax : ax - bx, dy = by > ay ? by - ay : ay - by;
+  // How far the line runs along each axis to the next column and row edge: the column edge
+  // comes first when nx / dx < ny / dy.
+  auto toEdge = [](int64_t from, int cell, int step) {
+    return step > 0 ? (cell + int64_t{1}) * unit - from : from - cell * unit;
+  };
+  int64_t nx = toEdge(ax, cx, sx), ny = toEdge(ay, cy, sy);
+  std::vector<Cell> cells;
+  auto visit = [&] {
+    if (cx >= 0 && cy >= 0 && cx < GridSize && cy < GridSize) cells.push_back({cx, cy});
+  };
+  visit();
+  while (cx != ex || cy != ey) {
+    const int64_t columnFirst = nx * dy, rowFirst = ny * dx;
+    const bool stepX = cy == ey || (cx != ex && columnFirst <= rowFirst);
+    const bool stepY = cx == ex || (cy != ey && rowFirst <= columnFirst);
+    if (stepX) {
+      cx += sx;
+      nx += unit;
+    }
+    if (stepY) {
+      cy += sy;
+      ny += unit;
+    }
+    visit();
+  }
+  return cells;
 }
 
 namespace {

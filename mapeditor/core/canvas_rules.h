@@ -27,6 +27,10 @@ struct Cell {
 };
 // The cell under a pointer at canvas pixels (mx, my); nothing outside the canvas.
 std::optional<Cell> CellAtPointer(int mx, int my);
+// The cells that the straight line from pixel (x0, y0) to pixel (x1, y1) passes through, from
+// the first to the last, without the parts outside the canvas: the cells a drag crosses
+// between two pointer positions. A line through a cell corner goes on diagonally.
+std::vector<Cell> CellsAlong(int x0, int y0, int x1, int y1);
 
 // The orientation variant of a cell from the first letters of its four neighbours.
 int Orientation(const std::string& north, const std::string& south, const std::string& west,

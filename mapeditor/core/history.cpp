@@ -17,6 +17,10 @@ void UndoHistory::Push(const Grid& matrix, const Grid& height) {
   u.Height = height;
 }
 
+void UndoHistory::BeginPress(const Grid& matrix, const Grid& height) {
+  if (!HasSnapshot(UndoStep)) Push(matrix, height);
+}
+
 void UndoHistory::CommitPress(const Grid& matrix, const Grid& height) {
   ++UndoStep;
   if (UndoMax < UndoStep) UndoMax = UndoStep;

@@ -90,12 +90,10 @@ std::string LevelDatabase::GetLocalizedText(long long id) {
 
 int LevelDatabase::StartPosition(const std::string& name) {
   try {
-    SQLite::Statement q(db_, "SELECT * FROM maps WHERE name=?");
-    q.bind(1, name);
-    if (q.executeStep()) {
-      long long p = Int(q, "id") - 1;
-      return p < 0 ? 1 : static_cast<int>(p);
-    }
+    // The level list's own order, so the position is the one its selector shows.
+    SQLite::Statement q(db_, "SELECT name FROM maps ORDER BY id");
+    for (int position = 0; q.executeStep(); ++position)
+      if (Text(q, 0) == name) return position;
   } catch (const SQLite::Exception&) {
   }
   return 0;

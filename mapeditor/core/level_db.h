@@ -48,8 +48,8 @@ class LevelDatabase {
 
   // The `en` (LanguageColumn) text of a `text` row; "" when there is none.
   std::string GetLocalizedText(long long id);
-  // The 0-based start position of the level named name: id - 1, 1 when that is below 0,
-  // 0 when there is no such row.
+  // The 0-based start position of the level named name: its row's position in the level list
+  // (rows in id order, so ids need not run 1, 2, 3 ...); 0 when there is no such row.
   int StartPosition(const std::string& name);
   // Reads the legend and cuts the tiles from the sheet. Rows whose id lies outside 1..52 or
   // whose tile lies outside the sheet keep their record but get no strip tile (a console

@@ -64,10 +64,9 @@ std::string TextureNameFromPath(const std::string& answer, const std::string& te
 PrefabChoice PrefabChoiceFromPath(const std::string& answer, const std::string& prefabFolder) {
   std::string relative = RelativeTo(answer, prefabFolder);
   if (relative == Squeeze(Slashes(answer))) return {relative, relative};  // outside the folder
-  std::string name = LowerAscii(relative);
   std::string folder = Slashes(prefabFolder);
   if (!folder.empty() && folder.back() != '/') folder += '/';
-  return {folder + name, name};
+  return {folder + relative, relative};
 }
 
 }  // namespace editor

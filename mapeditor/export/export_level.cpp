@@ -1,7 +1,6 @@
 #include "mapeditor/export/export_level.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "mapeditor/core/grid.h"
 #include "runtime/core/clock.h"
@@ -35,21 +34,26 @@ ExportOutcome RunExport(const ExportInput& input) {
   const std::string facing = input.settings.startang;
   ex->STARTANGLE = StartAngleFromFacing(facing.empty() ? -1 : rt::ToInt(facing));
 
-  std::error_code ec;
-  if (!input.prefabSettingsPath.empty() && std::filesystem::is_regular_file(input.prefabSettingsPath, ec)) {
-    ConsoleFn console = ex->console;
-    if (LoadPrefabSettings(input.prefabSettingsPath, input.prefabFolder, ex->prefab, console)) {
-      if (input.showProgressBar)
-        input.showProgressBar(true);
-      if (input.progress != nullptr) {
-        input.progress->ExportProgressTotal = 0;
-        input.progress->ExportProgressMax =
-            static_cast<float>(std::max(1, ex->prefab.PREFAB_CUSTOMS * 250 + 10000));
-      }
-      ex->progress = input.progress;
-    }
-  }
   outcome.path = input.mapFolder + input.name + ".map";
+  if (!input.prefabSettingsPath.empty()) {
+    // A level that names a settings file is never exported without its prefabs.
+    if (!LoadPrefabSettings(input.prefabSettingsPath, input.prefabFolder, ex->prefab, ex->console)) {
+      outcome.message = "Error : the prefab settings file " + input.prefabSettingsPath +
+                        " cannot be read; the map was not exported";
+      if (ex->console)
+        ex->console(outcome.message);
+      outcome.exporter = std::move(ex);
+      return outcome;
+    }
+    if (input.showProgressBar)
+      input.showProgressBar(true);
+    if (input.progress != nullptr) {
+      input.progress->ExportProgressTotal = 0;
+      input.progress->ExportProgressMax =
+          static_cast<float>(std::max(1, ex->prefab.PREFAB_CUSTOMS * 250 + 10000));
+    }
+    ex->progress = input.progress;
+  }
   if (input.matrix == nullptr || input.height == nullptr) {
     outcome.message = "Error : no level grids to export";
   } else {

@@ -21,7 +21,7 @@ struct ExportInput {
   TMapSettings settings;           // textures, start x / y, facing index
   std::string mapFolder;           // ends in "/"
   std::string prefabFolder;        // ends in "/"
-  std::string prefabSettingsPath;  // "" or a settings file
+  std::string prefabSettingsPath;  // "": no prefabs; else a settings file, which must be read
   uint32_t seed = 1;
   ConsoleFn console;  // null: stdout
   ExportProgress* progress = nullptr;
@@ -37,7 +37,8 @@ struct ExportOutcome {
   std::unique_ptr<TMapexport> exporter;  // the exporter of the run (counters, stage times)
 };
 
-// Sets up an exporter from input (textures, start values, prefab settings) and runs it.
+// Sets up an exporter from input (textures, start values, prefab settings) and runs it. A
+// settings file that is named but cannot be found or read stops it before anything is written.
 ExportOutcome RunExport(const ExportInput& input);
 
 // Exports the level of that name from the database, its grids and settings read as the

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "runtime/core/paths.h"
+
 namespace editor {
 
 namespace {
@@ -47,22 +49,6 @@ std::vector<std::string_view> SplitLines(std::string_view bytes) {
     start = lf + 1;
   }
   return lines;
-}
-
-// A name relative to the prefab folder that stays inside it.
-bool InsideFolder(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.front() == '\\')
-    return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find_first_of("/\\", start);
-    if (end == std::string_view::npos)
-      end = name.size();
-    if (name.substr(start, end - start) == "..")
-      return false;
-    start = end + 1;
-  }
-  return name.find('\0') == std::string_view::npos;
 }
 
 std::optional<std::string> ReadRegularFile(const std::string& path) {
@@ -124,11 +110,9 @@ std::string LoadPrefabFile(const std::string& base, bool whole, const std::strin
       path.compare(0, prefabFolder.size(), prefabFolder) == 0 ? path.substr(prefabFolder.size()) : path;
   if (name == ".map")
     return "0";
-  if (!InsideFolder(name)) {
-    console("ERROR: Prefab outside the prefab folder: " + name);
-    return "0";
-  }
-  std::optional<std::string> bytes = ReadRegularFile(path);
+  // Found whatever the case of its name, and only inside the prefab folder.
+  const std::optional<std::string> found = rt::ResolveInRoot(prefabFolder, name);
+  std::optional<std::string> bytes = found ? ReadRegularFile(*found) : std::nullopt;
   if (!bytes) {
     console("ERROR: Loading " + path);
     return "0";
@@ -207,7 +191,8 @@ bool LoadPrefabSettings(const std::string& path, const std::string& prefabFolder
   console("-----= PARSING " + (slash == std::string::npos ? path : path.substr(slash + 1)) +
           " PREFABS =-----");
   table = PrefabTable{};
-  std::optional<std::string> bytes = ReadRegularFile(path);
+  const std::optional<std::string> found = rt::ResolvePath(path);
+  std::optional<std::string> bytes = found ? ReadRegularFile(*found) : std::nullopt;
   if (!bytes)
     return false;
   ApplyPrefabSettings(*bytes, prefabFolder, table, console);

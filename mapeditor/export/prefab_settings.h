@@ -3,9 +3,11 @@
 // the joined-lines form (each trimmed line + "#", then the end mark "*****") or, for custom
 // prefabs, as whole text. A file that is not named or cannot be read leaves the text "0".
 //
-// Prefab names stay inside the prefab folder (no "..", no absolute path, regular files only);
-// custom numbers outside 0 .. 998 are refused. The table is emptied before each settings
-// file is read, so one level's prefabs never reach another level's export.
+// Every name is found whatever its case (the runtime's path resolver): the settings file's
+// path and the prefab names, which stay inside the prefab folder (no climbing out with "..",
+// no absolute path, regular files only). Custom numbers outside 0 .. 998 are refused. The
+// table is emptied before each settings file is read, so one level's prefabs never reach
+// another level's export.
 #pragma once
 
 #include <array>

@@ -169,44 +169,44 @@ void Editor::SaveMapScreenshot() {
   const std::string& map = CurrentMap->map;
   std::string path = rt::RequestFile("Save Screenshot of map " + map + " to...", "png", true, MapFolder + map + ".png");
   if (path.empty()) return;
-  rt::Pixmap rgb = CanvasImage->Pixels();
-  for (int y = 0; y < rgb.Height(); ++y)
-    for (int x = 0; x < rgb.Width(); ++x) rgb.WritePixel(x, y, rgb.ReadPixel(x, y) | 0xff000000u);
-  if (rt::SavePixmapPNG(rgb, path, 0))
+  if (rt::SavePixmapPNG(CanvasImage->Pixels(), path, 0, rt::PngFormat::Rgb))
     rt::Notify("Screenshot of map '" + map + "' has been saved to\n" + path, false);
   else
     rt::Notify("ERROR saving " + map + ".png", false);
 }
 
-void Editor::PaintCellWithBrush() {
+void Editor::PaintCellWithBrush(const std::vector<Cell>& cells) {
   if (CurrentBrush < 0) return;
-  std::optional<Cell> at = CellAtPointer(MouseX, MouseY);
   const TIcon* brush = Legend.ById(CurrentBrush + 1);
-  if (!at || !brush) return;
-  MapMatrix[at->x][at->y] = brush->sid;
-  if (CurrentMap) CurrentMap->mapmatrix = MatrixToString(MapMatrix);
+  if (!brush) return;
   UseRaster();
-  rt::SetColor(255, 255, 255);
-  rt::SetAlpha(1);
-  rt::SetBlend(rt::BLEND_ALPHA);
-  DrawIcon(at->x, at->y, CurrentBrush + 1, 0);
-  rt::SetAlpha(0.75f);
-  if (ShowRaster) DrawIcon(at->x, at->y, 50, 0);
+  for (const Cell& at : cells) {
+    MapMatrix[at.x][at.y] = brush->sid;
+    rt::SetColor(255, 255, 255);
+    rt::SetAlpha(1);
+    rt::SetBlend(rt::BLEND_ALPHA);
+    DrawIcon(at.x, at.y, CurrentBrush + 1, 0);
+    rt::SetAlpha(0.75f);
+    if (ShowRaster) DrawIcon(at.x, at.y, 50, 0);
+  }
+  if (CurrentMap) CurrentMap->mapmatrix = MatrixToString(MapMatrix);
   RepaintPicture();
   UseScreen();
 }
 
-void Editor::ChangeCellHeight(int delta) {
-  std::optional<Cell> at = CellAtPointer(MouseX, MouseY);
-  if (!at) return;
-  const int v = rt::ToInt(MapHeight[at->x][at->y]) + delta;
-  if (v >= 1 && v <= 5) PendingHeight[at->x][at->y] = rt::IntToString(v);
+// The height is proposed from MapHeight, which changes only at the release: a press changes
+// each cell it touches by one level, however often the pointer passes over it.
+void Editor::ChangeCellHeight(const std::vector<Cell>& cells, int delta) {
   UseRaster();
-  Rgb c = HeightColor(v);
   rt::SetBlend(rt::BLEND_ALPHA);
   rt::SetAlpha(0.75f);
-  rt::SetColor(c.red, c.green, c.blue);
-  rt::DrawRect(at->x * CellPx, at->y * CellPx, CellPx, CellPx);
+  for (const Cell& at : cells) {
+    const int v = rt::ToInt(MapHeight[at.x][at.y]) + delta;
+    if (v >= 1 && v <= 5) PendingHeight[at.x][at.y] = rt::IntToString(v);
+    Rgb c = HeightColor(v);
+    rt::SetColor(c.red, c.green, c.blue);
+    rt::DrawRect(at.x * CellPx, at.y * CellPx, CellPx, CellPx);
+  }
   RepaintPicture();
   UseScreen();
 }

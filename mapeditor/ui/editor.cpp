@@ -1,5 +1,10 @@
 #include "mapeditor/ui/editor.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
 #include <cstdio>
 
 #include "mapeditor/core/grid.h"
@@ -60,7 +65,7 @@ bool Editor::StartEditor(std::string* error) {
     if (error) *error = "The level database " + DatabasePath + " holds no level.";
     return false;
   }
-  // A start position past the list (an id of 0 with a single level) falls back to the first.
+  // Kept inside the list, which a statement of its own read.
   if (StartPosition < 0 || StartPosition >= static_cast<int>(MapsByPos.size())) StartPosition = 0;
   CreateBrushesPanel();
   CreateCurrentBrushPanel();
@@ -90,8 +95,7 @@ bool Editor::StartEditor(std::string* error) {
     PulseHighlightColor();
     return 0;
   });
-  if (rt::GraphicsTarget* target = rt::CanvasGraphics(MapCanvas))
-    target->MovePointer(static_cast<int>(18.5 * 16 * 1.5), static_cast<int>(19 * 16 * 1.5));
+  // The pointer goes onto the canvas once the window shows it (PlaceStartPointer).
   rt::ShowGadget(Sidebar);
   rt::ShowGadget(MapCanvas);
   UpdatePanelVisibility();
@@ -130,7 +134,7 @@ void Editor::HandleEvent(const rt::Event& e) {
     case rt::EVENT_MENUACTION:
       switch (e.data) {
         case MenuExit: ConfirmExit(); break;
-        case MenuExport: RunExport(); break;
+        case MenuExport: ExportCurrentMap(); break;
         case MenuScreenshot: SaveMapScreenshot(); break;
         case MenuColors: case MenuBase: case MenuHighlight: case MenuRaster: case MenuIcons: {
           int* flag = e.data == MenuColors ? &ShowColors
@@ -163,10 +167,10 @@ void Editor::HandleEvent(const rt::Event& e) {
         // The press's own position counts, so a click without a move first hits its cell.
         MouseX = e.x;
         MouseY = e.y;
-        if (e.data == 1) {
-          if (EditMode == 1 && HeightmapMode == 0) ShowCellProperties();
-          if (!History.HasSnapshot(History.UndoStep)) History.Push(MapMatrix, MapHeight);
-        }
+        if (e.data == 1 && EditMode == 1 && HeightmapMode == 0) ShowCellProperties();
+        // With any button: the first press after a load stores step 1, so its edit can be undone.
+        History.BeginPress(MapMatrix, MapHeight);
+        EditCells(CellsAlong(MouseX, MouseY, MouseX, MouseY));
       }
       break;
     case rt::EVENT_MOUSEUP:
@@ -184,6 +188,8 @@ void Editor::HandleEvent(const rt::Event& e) {
       if (e.source == MapCanvas) History.CommitPress(MapMatrix, MapHeight);
       break;
     case rt::EVENT_MOUSEMOVE:
+      if (e.source == MapCanvas && MouseSource == MapCanvas && MouseButton != 0)
+        EditCells(CellsAlong(MouseX, MouseY, e.x, e.y));
       MouseX = e.x;
       MouseY = e.y;
       MouseSource = e.source;
@@ -200,12 +206,41 @@ void Editor::Pass() {
   rt::SetAlpha(1);
   rt::SetColor(255, 255, 255);
   rt::DrawImage(CanvasImage, 0, 0);
-  if (MouseButton == 1 && MouseSource == MapCanvas && EditMode == 0 && HeightmapMode == 0) PaintCellWithBrush();
-  if (MouseSource == MapCanvas && HeightmapMode == 1) {
-    if (MouseButton == 1) ChangeCellHeight(+1);
-    if (MouseButton == 2) ChangeCellHeight(-1);
-  }
   DrawCursorCell();
+  PlaceStartPointer();
+}
+
+void Editor::EditCells(const std::vector<Cell>& cells) {
+  if (cells.empty()) return;
+  if (MouseButton == 1 && EditMode == 0 && HeightmapMode == 0) PaintCellWithBrush(cells);
+  if (HeightmapMode == 1 && (MouseButton == 1 || MouseButton == 2)) ChangeCellHeight(cells, MouseButton == 1 ? 1 : -1);
+}
+
+// The window's layout and its place on the screen are final only once the window is shown: the
+// pointer goes to the middle of cell (18, 19) then, not while the window is being built.
+void Editor::PlaceStartPointer() {
+  if (pointerPlaced_) return;
+  QWidget* canvas = rt::GadgetWidget(MapCanvas);
+  QWindow* window = canvas != nullptr ? canvas->window()->windowHandle() : nullptr;
+  if (window == nullptr || !window->isExposed() || !canvas->isVisible()) return;
+  pointerPlaced_ = true;
+  if (rt::GraphicsTarget* target = rt::CanvasGraphics(MapCanvas))
+    target->MovePointer(static_cast<int>(18.5 * 16 * 1.5), static_cast<int>(19 * 16 * 1.5));
+}
+
+void Editor::ShowFrameNow() {
+  rt::Flip(-1);
+  if (!screen_) PaintNow(MapCanvas);
+}
+
+// An event handler runs inside the toolkit's event processing, which paints after it (and a
+// repaint asked for within a frame of the last one waits as well): the gadget is painted and
+// shown on the screen now, without handling any other event.
+void Editor::PaintNow(rt::Gadget* gadget) {
+  QWidget* widget = rt::GadgetWidget(gadget);
+  if (widget == nullptr) return;
+  widget->repaint();
+  QCoreApplication::sendPostedEvents(widget->window(), QEvent::UpdateRequest);
 }
 
 // --- Level database -------------------------------------------------------------------------

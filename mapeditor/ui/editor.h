@@ -54,8 +54,11 @@ class Editor {
   void AddHook();
   static rt::Event* EditorEventHook(int hookId, rt::Event* event, void* context);
   void HandleEvent(const rt::Event& event);
-  // One pass of the main loop (without the flip and the poll).
+  // One pass of the main loop (without the flip and the poll): the picture and the cursor
+  // layer, and once the canvas has its place on the screen the start-up pointer placement.
   void Pass();
+  // True once the pointer was put on the canvas after start-up.
+  bool StartPointerPlaced() const { return pointerPlaced_; }
   // True once the program should end; the exit code is 0.
   bool Ended() const { return ended_; }
 
@@ -76,9 +79,11 @@ class Editor {
   void PulseHighlightColor();
   void SaveMapScreenshot();
 
-  // Painting, heights and undo.
-  void PaintCellWithBrush();
-  void ChangeCellHeight(int delta);
+  // Painting, heights and undo. The held button edits the cell of the press and then every
+  // cell the pointer crosses while it moves, as the mouse events arrive: a click whose press
+  // and release come in one poll paints its cell, and a fast drag leaves no cell out.
+  void PaintCellWithBrush(const std::vector<Cell>& cells);
+  void ChangeCellHeight(const std::vector<Cell>& cells, int delta);
   void Undo();
   void Redo();
 
@@ -88,8 +93,10 @@ class Editor {
   void UpdateOptionChecks();
   void PostMenuCommand(int tag);
   void ToolbarAction(int item);
-  // Hands the level to the map export (toolbar item 2 and File "Export Editor Map").
-  void RunExport();
+  // Exports the level shown (toolbar item 2 and File "Export Editor Map"): the canvas dimmed
+  // and shown at once, the export with its progress bar painted as it advances, the frame
+  // shown again and the summary (or the reason it stopped) in a message box.
+  void ExportCurrentMap();
 
   // Side panels.
   void CreateLevelDetailsPanel();
@@ -167,6 +174,12 @@ class Editor {
 
  private:
   void SelectLevel();
+  // The held button's edit (paint or height) on cells.
+  void EditCells(const std::vector<Cell>& cells);
+  void PlaceStartPointer();
+  // Flips and shows the canvas's frame at once, also while an event is being handled.
+  void ShowFrameNow();
+  void PaintNow(rt::Gadget* gadget);
   void RepaintPicture();  // the picture grabbed from the raster into CanvasImage
   void UseRaster();
   void UseScreen();
@@ -175,6 +188,7 @@ class Editor {
   std::shared_ptr<rt::DrawBackend> screen_;
   std::shared_ptr<RasterBackend> raster_;
   bool hooked_ = false;
+  bool pointerPlaced_ = false;
   bool ended_ = false;
   std::string status_;
 };

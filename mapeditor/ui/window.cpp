@@ -2,8 +2,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "mapeditor/core/export_seam.h"
+#include "mapeditor/export/export_level.h"
 #include "mapeditor/ui/editor.h"
+#include "runtime/core/random.h"
 #include "runtime/gui/requester.h"
 
 namespace editor {
@@ -80,36 +81,52 @@ void Editor::PostMenuCommand(int tag) {
   rt::EmitEvent(e);
 }
 
-void Editor::RunExport() {
-  TExportRequest request;
-  request.CurrentMap = CurrentMap;
-  request.MapMatrix = &MapMatrix;
-  request.MapHeight = &MapHeight;
-  request.settings = SettingsFromFields();
-  request.PrefabSettingsPath = PrefabSettingsPath;
-  request.MapFolder = MapFolder;
-  request.PrefabFolder = PrefabFolder;
-  request.TextureFolder = TextureFolder;
-  request.ModelFolder = ModelFolder;
-  request.legend = &Legend;
-  request.database = GameDatabase.get();
+void Editor::ExportCurrentMap() {
+  // The sign that work is under way: the canvas dimmed, shown at once.
+  if (!screen_) rt::SetGraphics(rt::CanvasGraphics(MapCanvas));
+  UseScreen();
+  rt::SetBlend(rt::BLEND_ALPHA);
+  rt::SetColor(0, 0, 0);
+  rt::SetAlpha(0.3f);
+  rt::DrawRect(0, 0, CanvasSize, CanvasSize);
+  rt::SetAlpha(1);
+  ShowFrameNow();
+
+  ExportInput input;
+  input.name = CurrentMap != nullptr ? CurrentMap->map : "";
+  input.matrix = &MapMatrix;
+  input.height = &MapHeight;
+  input.settings = SettingsFromFields();
+  input.mapFolder = MapFolder;
+  input.prefabFolder = PrefabFolder;
+  // A level without a settings name exports without prefabs; a named file must be found.
+  input.prefabSettingsPath = input.settings.prefabs.empty() ? "" : PrefabSettingsPath;
+  input.seed = static_cast<uint32_t>(rt::Rand(0, 0x7fffffff));
   ExportProgress progress;
-  progress.SetBar = [this](float v) { rt::SetProgress(ExportProgressBar, v); };
-  request.progress = &progress;
-  request.ShowProgressBar = [this](bool show) {
-    if (show)
-      rt::ShowGadget(ExportProgressBar);
-    else
-      rt::HideGadget(ExportProgressBar);
+  // The bar is painted as it moves: the toolkit's own painting would wait for the export's end.
+  progress.SetBar = [this](float v) {
+    rt::SetProgress(ExportProgressBar, v);
+    PaintNow(ExportProgressBar);
   };
-  ExportCurrentMap(request);
+  input.progress = &progress;
+  input.showProgressBar = [this](bool show) {
+    if (show) {
+      rt::ShowGadget(ExportProgressBar);
+      PaintNow(ExportProgressBar);
+    } else {
+      rt::HideGadget(ExportProgressBar);
+    }
+  };
+  const ExportOutcome outcome = RunExport(input);
+  ShowFrameNow();
+  rt::Notify(outcome.message, false);
 }
 
 void Editor::ToolbarAction(int item) {
   switch (item) {
     case 0: rt::Notify("Not yet implemented!", false); break;
     case 1: SaveMapToDatabase(); break;
-    case 2: RunExport(); break;
+    case 2: ExportCurrentMap(); break;
     case 3: Undo(); break;
     case 4: Redo(); break;
     case 5: PostMenuCommand(MenuColors); break;

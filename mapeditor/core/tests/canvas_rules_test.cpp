@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace editor {
 namespace {
 
@@ -22,6 +24,40 @@ TEST(CanvasRules, CellUnderThePointer) {
       {-1, 10, std::nullopt},   {10, 900, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(CellAtPointer(c.mx, c.my), c.want) << c.mx << "," << c.my;
+}
+
+TEST(CanvasRules, CellsAlongALine) {
+  using C = std::vector<Cell>;
+  struct Case {
+    const char* what;
+    int x0, y0, x1, y1;
+    C want;
+  } cases[] = {
+      {"one point", 30, 30, 30, 30, C{{1, 1}}},
+      {"inside one cell", 25, 25, 47, 30, C{{1, 1}}},
+      {"a row", 12, 36, 84, 36, C{{0, 1}, {1, 1}, {2, 1}, {3, 1}}},
+      {"a column upwards", 60, 84, 60, 12, C{{2, 3}, {2, 2}, {2, 1}, {2, 0}}},
+      {"through the corners", 12, 12, 84, 84, C{{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+      // Shallow: the line crosses the edge between rows 0 and 1 at x = 83.5, in column 3.
+      {"shallow", 0, 0, 167, 47, C{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 1}, {5, 1}, {6, 1}}},
+      {"just past a corner", 23, 23, 25, 24, C{{0, 0}, {1, 0}, {1, 1}}},
+      {"into the canvas", -30, 12, 30, 12, C{{0, 0}, {1, 0}}},
+      {"out of the canvas", 852, 12, 900, 12, C{{35, 0}}},
+      {"outside", -100, -100, -10, 900, C{}},
+      {"far away", 2000000000, 12, 12, 12, C{{35, 0}, {34, 0}, {33, 0}, {32, 0}, {31, 0}, {30, 0}, {29, 0},
+                                            {28, 0}, {27, 0}, {26, 0}, {25, 0}, {24, 0}, {23, 0}, {22, 0},
+                                            {21, 0}, {20, 0}, {19, 0}, {18, 0}, {17, 0}, {16, 0}, {15, 0},
+                                            {14, 0}, {13, 0}, {12, 0}, {11, 0}, {10, 0}, {9, 0},  {8, 0},
+                                            {7, 0},  {6, 0},  {5, 0},  {4, 0},  {3, 0},  {2, 0},  {1, 0},
+                                            {0, 0}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CellsAlong(c.x0, c.y0, c.x1, c.y1), c.want) << c.what;
+    // The other way round the line crosses the same cells.
+    C back = CellsAlong(c.x1, c.y1, c.x0, c.y0);
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, c.want) << c.what << " reversed";
+  }
 }
 
 TEST(CanvasRules, Orientation) {

@@ -14,7 +14,7 @@ struct Session {
     history.Reset(m, h);
   }
   void Press(int x, const char* code) {
-    if (!history.HasSnapshot(history.UndoStep)) history.Push(m, h);
+    history.BeginPress(m, h);
     m[x][0] = code;
     history.CommitPress(m, h);
   }
@@ -64,16 +64,19 @@ TEST(UndoHistory, PaintAfterUndoKeepsHigherStepsForRedo) {
   EXPECT_EQ(s.m[3][0], "");
 }
 
-TEST(UndoHistory, MissingSnapshotRestoresNothing) {
-  // A first press with the right button stores no snapshot before the edit: step 1 is empty.
+TEST(UndoHistory, FirstPressAfterALoadCanBeUndone) {
+  // The first press after a load stores step 1, whatever its button and whatever it changes:
+  // here a height lowered in heightmap mode.
   Grid m, h;
+  h[4][4] = "3";
   UndoHistory history;
-  history.Reset(m, h);        // snapshot 0 only
-  history.CommitPress(m, h);  // the release: step 2
-  EXPECT_FALSE(history.HasSnapshot(1));
-  m[0][0] = "W";
-  EXPECT_FALSE(history.Undo(m, h));
-  EXPECT_EQ(m[0][0], "W");
+  history.Reset(m, h);
+  history.BeginPress(m, h);
+  EXPECT_TRUE(history.HasSnapshot(1));
+  h[4][4] = "2";
+  history.CommitPress(m, h);
+  EXPECT_TRUE(history.Undo(m, h));
+  EXPECT_EQ(h[4][4], "3");
   EXPECT_EQ(history.UndoStep, 1);
 }
 

@@ -84,11 +84,32 @@ TEST_F(LevelDb, LevelListNamesAndPositions) {
 }
 
 TEST_F(LevelDb, StartPosition) {
-  EXPECT_EQ(db_->StartPosition("castle1"), 0);
-  EXPECT_EQ(db_->StartPosition("dungeon"), 1);
-  EXPECT_EQ(db_->StartPosition("missing"), 0);
-  db_->Connection().exec("UPDATE maps SET id=0 WHERE name='castle1'");
-  EXPECT_EQ(db_->StartPosition("castle1"), 1);  // id 0 gives position 1
+  // The position in the level list (id order), whatever the ids: with gaps, with id 0.
+  struct Case {
+    const char* change;
+    const char* name;
+    int want;
+  } cases[] = {
+      {"", "castle1", 0},
+      {"", "dungeon", 1},
+      {"", "missing", 0},
+      {"UPDATE maps SET id=0 WHERE name='castle1'", "castle1", 0},
+      {"UPDATE maps SET id=id*10", "big", 2},
+      {"UPDATE maps SET id=7 WHERE name='castle1'", "castle1", 2},
+      {"UPDATE maps SET id=7 WHERE name='castle1'", "big", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.change) + " / " + c.name);
+    fixture::WriteDatabase(path_, fixture::DefaultLevels());
+    Reopen();
+    if (*c.change) db_->Connection().exec(c.change);
+    const int position = db_->StartPosition(c.name);
+    EXPECT_EQ(position, c.want);
+    const std::vector<TMaps> list = db_->LoadLevelList();
+    if (std::string(c.name) != "missing") {
+      EXPECT_EQ(list.at(static_cast<size_t>(position)).map, c.name);
+    }
+  }
 }
 
 TEST_F(LevelDb, LegendTilesAndStrip) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "mapeditor/core/level_db.h"
 #include "mapeditor/core/paths.h"
 #include "runtime/core/clock.h"
 
@@ -136,13 +137,23 @@ TEST(EditorPaths, TextureNames) {
 }
 
 TEST(EditorPaths, PrefabChoice) {
-  PrefabChoice in = PrefabChoiceFromPath("/W/Maps/prefab/Castle.INI", "/W/Maps/prefab/");
-  EXPECT_EQ(in.path, "/W/Maps/prefab/castle.ini");
-  EXPECT_EQ(in.shown, "castle.ini");
-  PrefabChoice sub = PrefabChoiceFromPath("/W/Maps/prefab/sub/A.initial.ini", "/W/Maps/prefab");
-  EXPECT_EQ(sub.shown, "sub/a.initial.ini");
-  PrefabChoice out = PrefabChoiceFromPath("/other/X.ini", "/W/Maps/prefab/");
-  EXPECT_EQ(out.path, "/other/X.ini");
+  // The name keeps the case it was chosen in: on a case-sensitive file system a lower-cased
+  // "castle.ini" is another file than "Castle.INI".
+  struct Case {
+    std::string answer, folder, path, shown, stored;
+  } cases[] = {
+      {"/W/Maps/prefab/Castle.INI", "/W/Maps/prefab/", "/W/Maps/prefab/Castle.INI", "Castle.INI", "Castle"},
+      {"/w/maps/Prefab/Castle.ini", "/W/Maps/prefab/", "/W/Maps/prefab/Castle.ini", "Castle.ini", "Castle"},
+      {"/W/Maps/prefab/sub/A.initial.ini", "/W/Maps/prefab", "/W/Maps/prefab/sub/A.initial.ini",
+       "sub/A.initial.ini", "sub/A.initial"},
+      {"/other/X.ini", "/W/Maps/prefab/", "/other/X.ini", "/other/X.ini", "/other/X"},
+  };
+  for (const auto& c : cases) {
+    const PrefabChoice choice = PrefabChoiceFromPath(c.answer, c.folder);
+    EXPECT_EQ(choice.path, c.path) << c.answer;
+    EXPECT_EQ(choice.shown, c.shown) << c.answer;
+    EXPECT_EQ(PrefabsValueFromPath(choice.path, c.folder), c.stored) << c.answer;
+  }
 }
 
 }  // namespace

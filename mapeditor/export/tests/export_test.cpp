@@ -114,7 +114,7 @@ TEST(ExportDriver, WithoutSettingsTheBarStaysHiddenAndNoPrefabIsRead) {
   ExportProgress progress;
   const Grids g = Grids().Room(2, 2, 4, 4).Set(3, 3, "D");
   ExportInput in = TestInput(g, f, "plain");
-  in.prefabSettingsPath = f.prefab + "none.ini";
+  in.prefabSettingsPath = "";
   in.progress = &progress;
   in.showProgressBar = [&](bool show) { bar.push_back(show); };
   in.console = [&](const std::string& l) { console.push_back(l); };
@@ -127,6 +127,49 @@ TEST(ExportDriver, WithoutSettingsTheBarStaysHiddenAndNoPrefabIsRead) {
   const std::string text = ReadFile(out.path);
   EXPECT_NE(text.find("// -------------------- PREFAB BRUSHES --------------------\n}\n"), std::string::npos);
   CheckedMap(text);
+}
+
+TEST(ExportDriver, ANamedSettingsFileIsFoundWhateverItsCaseOrStopsTheExport) {
+  Folders f;
+  WriteTestPrefabs(f.prefab);
+  WriteFile(f.prefab + "Doors.INI", ReadFile(f.prefab + "doors.ini"));
+  fs::remove(f.prefab + "doors.ini");
+  const Grids g = Grids().Room(2, 2, 4, 4).Set(3, 3, "D");
+  struct Case {
+    std::string settings;
+    bool found;
+  };
+  const Case cases[] = {
+      {f.prefab + "Doors.INI", true},
+      {f.prefab + "doors.ini", true},  // as a level's row stores a name chosen as "Doors.INI"
+      {f.prefab + "missing.ini", false},
+      {f.prefab + "t_door_X.map/x.ini", false},
+      {f.prefab, false},  // a folder
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    fs::remove(f.maps + "level.map");
+    std::vector<std::string> console;
+    std::vector<bool> bar;
+    ExportInput in = TestInput(g, f, "level");
+    in.prefabSettingsPath = c.settings;
+    in.showProgressBar = [&](bool show) { bar.push_back(show); };
+    in.console = [&](const std::string& l) { console.push_back(l); };
+    const ExportOutcome out = RunExport(in);
+    EXPECT_EQ(out.ok, c.found) << out.message;
+    if (c.found) {
+      const std::string text = ReadFile(f.maps + "level.map");
+      EXPECT_NE(text.find("// -------------------- PREFAB DOORS --------------------\n"), std::string::npos);
+      EXPECT_EQ(out.exporter->DOORCOUNT, 1);
+      EXPECT_EQ(bar, (std::vector<bool>{true, false}));
+    } else {
+      EXPECT_EQ(out.message,
+                "Error : the prefab settings file " + c.settings + " cannot be read; the map was not exported");
+      EXPECT_EQ(console.back(), out.message);
+      EXPECT_FALSE(fs::exists(f.maps + "level.map"));
+      EXPECT_TRUE(bar.empty());
+    }
+  }
 }
 
 TEST(ExportDriver, ProgressCountsEveryStep) {
@@ -261,6 +304,20 @@ TEST(ShippedData, EveryLevelExportsToAValidMap) {
   }
   EXPECT_FALSE(
       ExportLevelByName(*s.db, "nosuchlevel", s.f.maps, s.f.prefab, 1, [](const std::string&) {}).ok);
+}
+
+TEST(ShippedData, ASettingsFileInAnotherCaseExportsTheSameMap) {
+  Shipped s;
+  ASSERT_NE(s.db, nullptr);
+  auto run = [&] {
+    const ExportOutcome out = ExportLevelByName(*s.db, "castle1", s.f.maps, s.f.prefab, 3, [](const std::string&) {});
+    EXPECT_TRUE(out.ok) << out.message;
+    return ReadFile(out.path);
+  };
+  const std::string stored = run();
+  EXPECT_NE(stored.find("PREFAB ENTITIES"), std::string::npos);
+  fs::rename(s.f.prefab + "standard.ini", s.f.prefab + "Standard.INI");
+  EXPECT_EQ(run(), stored);
 }
 
 TEST(ShippedData, ExportByNameIsRepeatableForASeed) {

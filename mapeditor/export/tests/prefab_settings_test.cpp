@@ -44,7 +44,9 @@ TEST(PrefabSettings, SettingLines) {
       {"door wooden", "", {}},
       {"Door=wooden", "", {}},
       {"door=", "0", {"ERROR: Loading " + r.f.prefab + "_X.map", "ERROR: Loading " + r.f.prefab + "_Y.map"}},
-      {"door=../wooden", "0", {"ERROR: Prefab outside the prefab folder: ../wooden_X.map"}},
+      {"door=WOODEN", "x#*****", {"Loading Prefab: WOODEN_X.map", "Loading Prefab: WOODEN_Y.map"}},
+      {"door=../wooden", "0", {"ERROR: Loading " + r.f.prefab + "../wooden_X.map"}},
+      {"door=sub/../wooden", "x#*****", {}},
       {"door=/etc/passwd", "0", {}},
   };
   for (const Case& c : cases) {
@@ -112,6 +114,25 @@ TEST(PrefabSettings, EachReadStartsFromAnEmptyTable) {
   EXPECT_TRUE(r.Said("-----= PARSING b.ini PREFABS =-----"));
   EXPECT_FALSE(LoadPrefabSettings(r.f.prefab + "missing.ini", r.f.prefab, r.table, r.Sink()));
   EXPECT_EQ(r.table.PREFAB_CUSTOMS, 0);
+}
+
+TEST(PrefabSettings, NamesAreFoundWhateverTheirCase) {
+  // A settings file chosen or stored in another case than the file's, naming prefab files in
+  // yet another case: everything is found.
+  Reader r;
+  WriteFile(r.f.prefab + "Castle.ini", "door=Doors/Oak\nwell=WELL.map\n");
+  WriteFile(r.f.prefab + "doors/OAK_X.map", "x\n");
+  WriteFile(r.f.prefab + "doors/oak_Y.map", "y\n");
+  WriteFile(r.f.prefab + "Well.map", "w\n");
+  for (const std::string name : {"Castle.ini", "castle.ini", "CASTLE.INI"}) {
+    SCOPED_TRACE(name);
+    r.console.clear();
+    ASSERT_TRUE(LoadPrefabSettings(r.f.prefab + name, r.f.prefab, r.table, r.Sink()));
+    EXPECT_EQ(r.table.PREFAB_DOOR_X, "x#*****");
+    EXPECT_EQ(r.table.PREFAB_DOOR_Y, "y#*****");
+    EXPECT_EQ(r.table.PREFAB_WELL, "w#*****");
+    EXPECT_TRUE(r.Said("-----= PARSING " + name + " PREFABS =-----"));
+  }
 }
 
 TEST(PrefabFile, JoinedForms) {

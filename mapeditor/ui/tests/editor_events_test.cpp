@@ -2,6 +2,8 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <set>
+
 #include "mapeditor/core/grid.h"
 #include "mapeditor/ui/tests/editor_fixture.h"
 
@@ -195,15 +197,100 @@ TEST_F(EditorTest, UndoRightAfterLoadingChangesNothing) {
   EXPECT_EQ(ed_->MapSaved, 1);
 }
 
-TEST_F(EditorTest, RightClickAddsAStepAndUndoAfterItIsSafe) {
-  Grid before = ed_->MapMatrix;
-  Click(3, 5, 2);
+TEST_F(EditorTest, FirstRightPressAfterALoadCanBeUndone) {
+  // In paint mode a right click changes no cell but is a step; in heightmap mode it lowers the
+  // height. Either way the press stores the state before it, so undo brings that back.
+  struct Case {
+    bool heightmap;
+    const char* after;  // the height of (3, 5) after the click
+  } cases[] = {{false, "2"}, {true, "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heightmap ? "heightmap" : "paint");
+    Start();
+    if (c.heightmap) Menu(MenuHeightmap);
+    const Grid matrix = ed_->MapMatrix, height = ed_->MapHeight;
+    Click(3, 5, 2);
+    EXPECT_EQ(ed_->MapMatrix, matrix);
+    EXPECT_EQ(ed_->MapHeight[3][5], c.after);
+    EXPECT_EQ(ed_->MapSaved, 0);
+    EXPECT_EQ(ed_->History.UndoStep, 2);
+    Tool(3);
+    EXPECT_EQ(ed_->History.UndoStep, 1);
+    EXPECT_EQ(ed_->MapHeight, height);
+    EXPECT_EQ(ed_->MapMatrix, matrix);
+    Tool(4);
+    EXPECT_EQ(ed_->MapHeight[3][5], c.after);
+  }
+}
+
+TEST_F(EditorTest, QuickClickEditsItsCell) {
+  // Press and release arrive in one poll, before the main loop's next pass.
+  struct Case {
+    bool heightmap;
+    int button;
+    const char* code;    // of (3, 5) afterwards
+    const char* height;  // of (3, 5) afterwards
+  } cases[] = {{false, 1, "W", "2"}, {false, 2, "F", "2"}, {true, 1, "F", "3"}, {true, 2, "F", "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.heightmap ? "heightmap" : "paint") + " button " + std::to_string(c.button));
+    Start();
+    if (c.heightmap) Menu(MenuHeightmap);
+    Gadget(ed_->BrushButtons[1][0]);  // brush 2: "W"
+    const Grid before = ed_->MapMatrix;
+    QuickClick(3, 5, c.button);
+    EXPECT_EQ(ed_->MapMatrix[3][5], c.code);
+    EXPECT_EQ(ed_->MapHeight[3][5], c.height);
+    Grid others = ed_->MapMatrix;
+    others[3][5] = before[3][5];
+    EXPECT_EQ(others, before);
+    EXPECT_EQ(ParseGridText(ed_->CurrentMap->mapmatrix)[3][5], c.code);
+    EXPECT_EQ(ed_->MapSaved, 0);
+    EXPECT_EQ(ed_->History.UndoStep, 2);
+    EXPECT_EQ(ed_->History.UndoMax, 2);
+    Tool(3);
+    EXPECT_EQ(ed_->MapMatrix[3][5], "F");
+    EXPECT_EQ(ed_->MapHeight[3][5], "2");
+  }
+}
+
+TEST_F(EditorTest, DragPaintsEveryCellItCrosses) {
+  // The pointer jumps (a fast drag): a row of cells, then a diagonal through cell corners.
+  ed_->CurrentBrush = 1;  // "W"
+  const Grid before = ed_->MapMatrix;
+  Queue(rt::EVENT_MOUSEMOVE, ed_->MapCanvas, 0, Px(2), Px(20));
+  Queue(rt::EVENT_MOUSEDOWN, ed_->MapCanvas, 1, Px(2), Px(20));
+  Queue(rt::EVENT_MOUSEMOVE, ed_->MapCanvas, 0, Px(9), Px(20));
+  Deliver();
+  Loop();
+  Queue(rt::EVENT_MOUSEMOVE, ed_->MapCanvas, 0, Px(13), Px(24));
+  Queue(rt::EVENT_MOUSEMOVE, ed_->MapCanvas, 0, 40 * 24, Px(24));  // off the canvas
+  Queue(rt::EVENT_MOUSEUP, ed_->MapCanvas, 1, 40 * 24, Px(24));
+  Deliver();
+  std::set<std::pair<int, int>> painted;
+  for (int x = 2; x <= 9; ++x) painted.insert({x, 20});
+  for (int k = 1; k <= 4; ++k) painted.insert({9 + k, 20 + k});
+  for (int x = 14; x <= 34; ++x) painted.insert({x, 24});
+  for (int x = 0; x < GridSize; ++x)
+    for (int y = 0; y < GridSize; ++y) {
+      const bool want = painted.count({x, y}) != 0;
+      EXPECT_EQ(ed_->MapMatrix[x][y], want ? "W" : before[x][y]) << x << "," << y;
+    }
+  EXPECT_EQ(ed_->History.UndoStep, 2);  // one step for the whole drag
+  Tool(3);
   EXPECT_EQ(ed_->MapMatrix, before);
-  EXPECT_EQ(ed_->MapSaved, 0);
+}
+
+TEST_F(EditorTest, HeightDragChangesEachCellOnce) {
+  Menu(MenuHeightmap);
+  // Back and forth over the same cells in one press.
+  Queue(rt::EVENT_MOUSEMOVE, ed_->MapCanvas, 0, Px(4), Px(9));
+  Queue(rt::EVENT_MOUSEDOWN, ed_->MapCanvas, 1, Px(4), Px(9));
+  Queue(rt::EVENT_MOUSEMOVE, ed_->MapCanvas, 0, Px(8), Px(9));
+  Queue(rt::EVENT_MOUSEMOVE, ed_->MapCanvas, 0, Px(3), Px(9));
+  Queue(rt::EVENT_MOUSEUP, ed_->MapCanvas, 1, Px(3), Px(9));
+  Deliver();
+  for (int x = 2; x <= 9; ++x) EXPECT_EQ(ed_->MapHeight[x][9], x >= 3 && x <= 8 ? "3" : "2") << x;
   EXPECT_EQ(ed_->History.UndoStep, 2);
-  Tool(3);  // step 1 has no snapshot: nothing restored, no crash
-  EXPECT_EQ(ed_->History.UndoStep, 1);
-  EXPECT_EQ(ed_->MapMatrix, before);
 }
 
 TEST_F(EditorTest, MouseUpFromAnotherGadgetAddsNoStep) {
@@ -215,7 +302,7 @@ TEST_F(EditorTest, MouseUpFromAnotherGadgetAddsNoStep) {
 TEST_F(EditorTest, PointerOutsideTheCanvasPaintsNothing) {
   Grid before = ed_->MapMatrix;
   Emit(rt::EVENT_MOUSEDOWN, ed_->MapCanvas, 1, 900, 10);
-  ed_->Pass();
+  Loop();
   Emit(rt::EVENT_MOUSEUP, ed_->MapCanvas, 1, 900, 10);
   EXPECT_EQ(ed_->MapMatrix, before);
   ed_->CurrentBrush = -1;  // a negative brush paints nothing
@@ -239,7 +326,7 @@ TEST_F(EditorTest, HeightLimits) {
     const int px = c.x * 24 + 12, py = c.y * 24 + 12;
     Emit(rt::EVENT_MOUSEMOVE, ed_->MapCanvas, 0, px, py);
     Emit(rt::EVENT_MOUSEDOWN, ed_->MapCanvas, c.button, px, py);
-    for (int pass = 0; pass < 3; ++pass) ed_->Pass();  // one level per press
+    for (int pass = 0; pass < 3; ++pass) Loop();  // one level per press
     Emit(rt::EVENT_MOUSEUP, ed_->MapCanvas, c.button, px, py);
     EXPECT_EQ(ed_->MapHeight[c.x][c.y], c.want) << c.start << " button " << c.button;
     EXPECT_EQ(ed_->PendingHeight[c.x][c.y], "");
@@ -365,11 +452,12 @@ TEST_F(EditorTest, PrefabRequester) {
   EXPECT_EQ(answers_.AskedSoFar()[0].text, "Select Prefabs Settings");
   EXPECT_EQ(answers_.AskedSoFar()[0].filter, "Prefab Config Files:ini");
   EXPECT_EQ(answers_.AskedSoFar()[0].path, ed_->PrefabFolder);
-  EXPECT_EQ(rt::GadgetText(ed_->PrefabSettingsButton), "keep.ini");
-  EXPECT_EQ(ed_->PrefabSettingsPath, ed_->PrefabFolder + "keep.ini");
+  // The name as chosen: a lower-cased "keep.ini" would be another file.
+  EXPECT_EQ(rt::GadgetText(ed_->PrefabSettingsButton), "Keep.INI");
+  EXPECT_EQ(ed_->PrefabSettingsPath, ed_->PrefabFolder + "Keep.INI");
   Gadget(ed_->PrefabSettingsButton);  // cancelled: the chosen file stays
-  EXPECT_EQ(ed_->PrefabSettingsPath, ed_->PrefabFolder + "keep.ini");
-  EXPECT_EQ(rt::GadgetText(ed_->PrefabSettingsButton), "keep.ini");
+  EXPECT_EQ(ed_->PrefabSettingsPath, ed_->PrefabFolder + "Keep.INI");
+  EXPECT_EQ(rt::GadgetText(ed_->PrefabSettingsButton), "Keep.INI");
   rt::SetGadgetText(ed_->PrefabSettingsButton, "");
   Gadget(ed_->PrefabSettingsButton);
   EXPECT_EQ(rt::GadgetText(ed_->PrefabSettingsButton), "No Prefab Settings loaded");
@@ -377,7 +465,7 @@ TEST_F(EditorTest, PrefabRequester) {
   SQLite::Database db(work_ + "/data/maps/zkr.db", SQLite::OPEN_READONLY);
   SQLite::Statement q(db, "SELECT prefabs FROM maps WHERE id=1");
   ASSERT_TRUE(q.executeStep());
-  EXPECT_EQ(q.getColumn(0).getString(), "keep");
+  EXPECT_EQ(q.getColumn(0).getString(), "Keep");
 }
 
 TEST_F(EditorTest, EventsWithoutAnEffectOnTheLevel) {

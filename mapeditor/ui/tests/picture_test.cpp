@@ -1,5 +1,6 @@
 // The grid picture: drawn on the CPU, saved as an 864 x 864 PNG and checked at cell centres.
 #include <cmath>
+#include <fstream>
 
 #include "mapeditor/ui/tests/editor_fixture.h"
 #include "runtime/core/pixmap.h"
@@ -29,6 +30,11 @@ class PictureTest : public EditorTest {
     answers_.AnswerFile(path);
     Menu(MenuScreenshot);
     EXPECT_EQ(Notices().back(), "Screenshot of map 'castle1' has been saved to\n" + path);
+    // A PNG of 864 x 864 pixels in 8-bit RGB: the header's width, height, depth and colour type.
+    std::ifstream file(path, std::ios::binary);
+    std::string header(26, '\0');
+    file.read(header.data(), 26);
+    EXPECT_EQ(header.substr(16, 10), std::string("\0\0\x03\x60\0\0\x03\x60\x08\x02", 10)) << name;
     auto p = rt::LoadPixmap(path);
     EXPECT_TRUE(p);
     return p ? *p : rt::Pixmap();

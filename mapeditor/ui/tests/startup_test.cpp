@@ -41,5 +41,23 @@ TEST(EditorStartup, StartIdZeroWithOneLevel) {
   EXPECT_EQ(ed.CurrentMap->map, "castle1");
 }
 
+TEST(EditorStartup, StartLevelWithGapsInTheIds) {
+  rt::StartGui();
+  const std::string work = std::filesystem::current_path().string() + "/gaps";
+  std::filesystem::create_directories(work + "/data/maps");
+  auto levels = fixture::DefaultLevels();
+  levels[0].id = 7;  // castle1 comes last: dungeon (id 2), big (id 3), castle1
+  fixture::WriteDatabase(work + "/data/maps/zkr.db", levels);
+  Editor ed(work, FixtureAssets(), std::make_shared<rt::RecordingBackend>(864, 864));
+  std::string error;
+  ASSERT_TRUE(ed.StartEditor(&error)) << error;
+  EXPECT_EQ(ed.StartPosition, 2);
+  ASSERT_NE(ed.CurrentMap, nullptr);
+  EXPECT_EQ(ed.CurrentMap->map, "castle1");
+  EXPECT_EQ(rt::SelectedGadgetItem(ed.MapSelector), 2);
+  EXPECT_EQ(ed.MapMatrix, fixture::CastleMatrix());
+  EXPECT_EQ(rt::GadgetText(ed.TexturePathFields[0]), "walls/castle1");
+}
+
 }  // namespace
 }  // namespace editor

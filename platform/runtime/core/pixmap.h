@@ -39,8 +39,10 @@ std::optional<Pixmap> LoadPixmapFromMemory(const uint8_t* data, size_t size);
 std::optional<Pixmap> LoadTGA(const uint8_t* data, size_t size);
 
 // Writers return false when the file cannot be written; they never leave a partial file under
-// the target name.
-bool SavePixmapPNG(const Pixmap& pixmap, const std::string& path, int compression = 6);
+// the target name. A PNG holds 8-bit RGBA, or 24-bit RGB without the alpha channel.
+enum class PngFormat { Rgba, Rgb };
+bool SavePixmapPNG(const Pixmap& pixmap, const std::string& path, int compression = 6,
+                   PngFormat format = PngFormat::Rgba);
 bool SavePixmapJPEG(const Pixmap& pixmap, const std::string& path, int quality = 75);
 
 }  // namespace rt

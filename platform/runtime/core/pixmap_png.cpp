@@ -98,9 +98,11 @@ std::optional<Pixmap> DecodePNG(const uint8_t* data, size_t size) {
 
 namespace {
 
-// Writes RGBA rows to an open file; false on any libpng error. Kept free of objects with
-// destructors between setjmp and the end, since libpng reports errors by longjmp.
-bool WritePNGRows(std::FILE* file, png_bytepp rows, png_uint_32 width, png_uint_32 height, int level) {
+// Writes rows of the colour type (RGBA or RGB) to an open file; false on any libpng error. Kept
+// free of objects with destructors between setjmp and the end, since libpng reports errors by
+// longjmp.
+bool WritePNGRows(std::FILE* file, png_bytepp rows, png_uint_32 width, png_uint_32 height, int level,
+                  int colorType) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -114,7 +116,7 @@ bool WritePNGRows(std::FILE* file, png_bytepp rows, png_uint_32 width, png_uint_
   }
   png_init_io(png, file);
   png_set_compression_level(png, level);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_write_image(png, rows);
@@ -125,26 +127,29 @@ bool WritePNGRows(std::FILE* file, png_bytepp rows, png_uint_32 width, png_uint_
 
 }  // namespace
 
-bool SavePixmapPNG(const Pixmap& pixmap, const std::string& path, int compression) {
+bool SavePixmapPNG(const Pixmap& pixmap, const std::string& path, int compression, PngFormat format) {
   if (pixmap.Empty()) return false;
   const int level = compression < 0 ? 0 : (compression > 9 ? 9 : compression);
   const auto width = static_cast<size_t>(pixmap.Width());
   const auto height = static_cast<size_t>(pixmap.Height());
-  std::vector<uint8_t> rgba(width * height * 4);
+  const size_t channels = format == PngFormat::Rgb ? 3 : 4;
+  std::vector<uint8_t> bytes(width * height * channels);
   const uint32_t* src = pixmap.Pixels();
   for (size_t i = 0; i < width * height; ++i) {
     const uint32_t argb = src[i];
-    rgba[i * 4 + 0] = static_cast<uint8_t>(argb >> 16);
-    rgba[i * 4 + 1] = static_cast<uint8_t>(argb >> 8);
-    rgba[i * 4 + 2] = static_cast<uint8_t>(argb);
-    rgba[i * 4 + 3] = static_cast<uint8_t>(argb >> 24);
+    uint8_t* out = &bytes[i * channels];
+    out[0] = static_cast<uint8_t>(argb >> 16);
+    out[1] = static_cast<uint8_t>(argb >> 8);
+    out[2] = static_cast<uint8_t>(argb);
+    if (channels == 4) out[3] = static_cast<uint8_t>(argb >> 24);
   }
   std::vector<png_bytep> rows(height);
-  for (size_t y = 0; y < height; ++y) rows[y] = &rgba[y * width * 4];
+  for (size_t y = 0; y < height; ++y) rows[y] = &bytes[y * width * channels];
   ReplacingFile out(path);
   if (out.File() == nullptr) return false;
+  const int colorType = format == PngFormat::Rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA;
   if (!WritePNGRows(out.File(), rows.data(), static_cast<png_uint_32>(width),
-                    static_cast<png_uint_32>(height), level)) {
+                    static_cast<png_uint_32>(height), level, colorType)) {
     return false;
   }
   return out.Commit();

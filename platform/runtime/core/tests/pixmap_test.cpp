@@ -127,6 +127,19 @@ TEST(PixmapPNG, SaveThenIndependentReadGivesTheSamePixels) {
   EXPECT_EQ(PixelsOf(*back), PixelsOf(src));
 }
 
+TEST(PixmapPNG, RgbDropsTheAlphaChannel) {
+  const rt::Pixmap src = Pattern(13, 7);
+  ASSERT_TRUE(rt::SavePixmapPNG(src, "rgb.png", 0, rt::PngFormat::Rgb));
+  const Bytes bytes = ReadFile("rgb.png");
+  ASSERT_GT(bytes.size(), 26u);
+  EXPECT_EQ(bytes[24], 8);  // IHDR bit depth
+  EXPECT_EQ(bytes[25], 2);  // IHDR colour type: RGB
+  const StbImage stb = DecodeWithStb(bytes);
+  std::vector<uint32_t> opaque = PixelsOf(src);
+  for (uint32_t& p : opaque) p |= 0xFF000000u;
+  EXPECT_EQ(stb.argb, opaque);
+}
+
 namespace {
 
 struct PngSpec {
