@@ -68,6 +68,16 @@ int StairPattern(const Around& a) {
   return -1;
 }
 
+// The level up to which a side neighbour's open space reaches: a cell with a ceiling up to
+// its height, a door or a stair up to the first level (their pieces and the door's upper
+// walls close them above it), a wall or the outside not at all.
+int RoofOf(const std::string& side, int height) {
+  if (side == "W" || side == "-")
+    return 0;
+  const std::string_view l = Letter(side);
+  return l == "D" || l == "S" ? 1 : height;
+}
+
 }  // namespace
 
 void TMapexport::FirstPass() {
@@ -152,11 +162,22 @@ void TMapexport::SecondPass() {
         }
         // C. Ceiling or wall levels.
         if ((code != "W" && letter != "D") || (h == 1 && letter == "D")) {
-          if (prefab.PREFAB_CEILING.size() > 5 && letter != "D") {
+          // Where an open neighbour reaches higher, the ceiling steps up to it: one brush per
+          // level up to the highest neighbour's ceiling, whose faces towards a neighbour open at
+          // that level carry the wall texture.
+          const int roof[4] = {RoofOf(north, sideH[0]), RoofOf(south, sideH[1]), RoofOf(west, sideH[2]),
+                               RoofOf(east, sideH[3])};
+          const int highest = std::max({roof[0], roof[1], roof[2], roof[3]});
+          const int top = std::max(h + 1, highest);
+          const bool step = highest > h;
+          const bool prefabCeiling = prefab.PREFAB_CEILING.size() > 5 && letter != "D";
+          if (prefabCeiling)
             record("CEI", "", x, y, B * (h - 1), 0);
-          } else {
-            CONTENT += WriteBrush(n++, xmax, xmin, ymin, ymax, B * h + B, B * h, TEXTURE_CEILING, 0, 0, 0, 1,
-                                  0, 0, 0, 0);
+          // A ceiling piece keeps its own sides, so a step is written over it as well.
+          for (int l = h; l < top && (step || !prefabCeiling); ++l) {
+            const int sn = roof[0] > l, ss = roof[1] > l, sw = roof[2] > l, se = roof[3] > l;
+            CONTENT += WriteBrush(n++, xmax, xmin, ymin, ymax, B * (l + 1), B * l, TEXTURE_WALL, 0, sn, se, 0,
+                                  ss, sw, 0, l == h ? 1 : 0);
           }
         } else {
           int sn = open(north), ss = open(south), se = open(east), sw = open(west);
