@@ -40,14 +40,16 @@ class SteppedHeights : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string root = VR_DATA_DIR;
-    if (!fs::exists(root + "/textures") || !fs::exists(root + "/shader")) GTEST_SKIP() << "the data tree is not built";
+    if (!fs::exists(root + "/textures") || !fs::exists(root + "/shader"))
+      GTEST_SKIP() << "the data tree is not built";
     home_ = fs::current_path();
     folder_ = home_ / "SteppedHeights";
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "data/maps");
     fs::current_path(folder_);
     for (const auto& entry : fs::directory_iterator(root))
-      if (entry.path().filename() != "maps") fs::create_directory_symlink(entry.path(), "data" / entry.path().filename());
+      if (entry.path().filename() != "maps")
+        fs::create_directory_symlink(entry.path(), "data" / entry.path().filename());
     {
       SQLite::Database build("data/maps/zkr.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
       build.exec(ReadText(VR_SOURCE_DIR "/data/maps/zkr.sql"));
@@ -60,7 +62,8 @@ class SteppedHeights : public ::testing::Test {
     game::LogEcho = 0;
   }
   void TearDown() override {
-    if (folder_.empty()) return;
+    if (folder_.empty())
+      return;
     engine::EndGraphics();
     db_.reset();
     fs::current_path(home_);
@@ -75,7 +78,8 @@ class SteppedHeights : public ::testing::Test {
 
 TEST_F(SteppedHeights, RandomCeilingsOfOneToFiveLevelsCompileSealedAndLoad) {
   const std::vector<editor::TMaps> levels = db_->LoadLevelList();
-  const auto castle = std::find_if(levels.begin(), levels.end(), [](const editor::TMaps& m) { return m.map == "castle1"; });
+  const auto castle =
+      std::find_if(levels.begin(), levels.end(), [](const editor::TMaps& m) { return m.map == "castle1"; });
   ASSERT_NE(castle, levels.end());
   const auto settings = db_->LoadMapSettings(*castle);
   ASSERT_TRUE(settings);
@@ -97,8 +101,9 @@ TEST_F(SteppedHeights, RandomCeilingsOfOneToFiveLevelsCompileSealedAndLoad) {
         bool besideStair = false;
         for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
           const int nx = x + dx, ny = y + dy;
-          besideStair = besideStair || (nx >= 0 && ny >= 0 && nx < editor::GridSize && ny < editor::GridSize &&
-                                        matrix[static_cast<size_t>(nx)][static_cast<size_t>(ny)].rfind('S', 0) == 0);
+          besideStair =
+              besideStair || (nx >= 0 && ny >= 0 && nx < editor::GridSize && ny < editor::GridSize &&
+                              matrix[static_cast<size_t>(nx)][static_cast<size_t>(ny)].rfind('S', 0) == 0);
         }
         std::string& h = height[static_cast<size_t>(x)][static_cast<size_t>(y)];
         if (code == "W")

@@ -220,9 +220,8 @@ TEST(CellRules, CeilingsStepUpToHigherOpenNeighbours) {
       }
       EXPECT_EQ(Column(r, 3, 3), want);
       // The higher cell keeps its plain ceiling.
-      EXPECT_EQ(Column(r, 3 + side.dx, 3 + side.dy),
-                "-128..0 F-----; " + std::to_string(128 * (1 + up)) + ".." + std::to_string(128 * (2 + up)) +
-                    " ---C--");
+      EXPECT_EQ(Column(r, 3 + side.dx, 3 + side.dy), "-128..0 F-----; " + std::to_string(128 * (1 + up)) +
+                                                         ".." + std::to_string(128 * (2 + up)) + " ---C--");
     }
 }
 
