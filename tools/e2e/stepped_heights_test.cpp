@@ -89,31 +89,14 @@ TEST_F(SteppedHeights, RandomCeilingsOfOneToFiveLevelsCompileSealedAndLoad) {
   for (uint32_t seed : {1u, 2u, 3u}) {
     SCOPED_TRACE(seed);
     const std::string name = "stepped" + std::to_string(seed);
-    // Every open cell gets a height of 1 to 5. The walls reach the highest ceiling and every
-    // door is one level high or reaches it too: neither closes the space over a higher
-    // neighbour otherwise. The stair piece is two levels high, so the cells beside a stair
-    // keep to two.
+    // Every open cell gets a height of 1 to 5; walls, doors and stairs keep castle1's own.
     std::mt19937 rng(seed);
-    editor::Grid height;
-    for (int x = 0; x < editor::GridSize; ++x)
-      for (int y = 0; y < editor::GridSize; ++y) {
-        const std::string& code = matrix[static_cast<size_t>(x)][static_cast<size_t>(y)];
-        bool besideStair = false;
-        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-          const int nx = x + dx, ny = y + dy;
-          besideStair =
-              besideStair || (nx >= 0 && ny >= 0 && nx < editor::GridSize && ny < editor::GridSize &&
-                              matrix[static_cast<size_t>(nx)][static_cast<size_t>(ny)].rfind('S', 0) == 0);
-        }
-        std::string& h = height[static_cast<size_t>(x)][static_cast<size_t>(y)];
-        if (code == "W")
-          h = "5";
-        else if (code.rfind('D', 0) == 0)
-          h = rng() % 2 == 0 ? "1" : "5";
-        else if (code.rfind('S', 0) == 0)
-          h = shipped[static_cast<size_t>(x)][static_cast<size_t>(y)];
-        else
-          h = std::to_string(1 + rng() % (besideStair ? 2 : 5));
+    editor::Grid height = shipped;
+    for (size_t x = 0; x < editor::GridSize; ++x)
+      for (size_t y = 0; y < editor::GridSize; ++y) {
+        const char letter = matrix[x][y].empty() ? ' ' : matrix[x][y][0];
+        if (matrix[x][y] != "W" && letter != 'D' && letter != 'S')
+          height[x][y] = std::to_string(1 + rng() % 5);
       }
 
     editor::ExportInput in;
