@@ -12,6 +12,8 @@ namespace {
 
 // Height levels beyond this are read as this many (a typo must not make billions of brushes).
 constexpr int kMaxLevels = 99;
+// The levels a stair piece fills: its ceiling closes the second.
+constexpr int kStairLevels = 2;
 
 struct StairRule {
   int dx, dy;
@@ -66,6 +68,16 @@ int StairPattern(const Around& a) {
   if (Closed(a.w) && Closed(a.s) && Closed(a.n) && OpenToStair(a.e))
     return 3;
   return -1;
+}
+
+// The level up to which a side neighbour's open space reaches: a cell with a ceiling up to
+// its height, a door or a stair up to the first level (their pieces and the door's upper
+// walls close them above it), a wall or the outside not at all.
+int RoofOf(const std::string& side, int height) {
+  if (side == "W" || side == "-")
+    return 0;
+  const std::string_view l = Letter(side);
+  return l == "D" || l == "S" ? 1 : height;
 }
 
 }  // namespace
@@ -137,7 +149,8 @@ void TMapexport::SecondPass() {
       int64_t xmin = B * x, xmax = B * (x + 1), ymax = -B * y, ymin = -B * (y + 1);
 
       // A. Stairs.
-      if (letter == "S") {
+      const bool stair = letter == "S";
+      if (stair) {
         const int p = StairPattern(a);
         if (p >= 0 && (pair == "SU" || pair == "SD")) {
           const bool up = pair == "SU";
@@ -145,62 +158,84 @@ void TMapexport::SecondPass() {
                  static_cast<float>(kStairs[p].angle));
           ++STAIRCOUNT;
         }
-      } else {
-        // B. Floor.
-        if (code != "W") {
-          CONTENT += WriteBrush(n++, xmax, xmin, ymin, ymax, 0, -B, TEXTURE_FLOOR, 1, 0, 0, 0, 0, 0, 0, 0);
+      }
+      // B. Floor.
+      if (!stair && code != "W") {
+        CONTENT += WriteBrush(n++, xmax, xmin, ymin, ymax, 0, -B, TEXTURE_FLOOR, 1, 0, 0, 0, 0, 0, 0, 0);
+      }
+      // C. Ceiling or wall levels. Nothing may stay open below the highest level that a side
+      // neighbour's open space reaches.
+      const int roof[4] = {RoofOf(north, sideH[0]), RoofOf(south, sideH[1]), RoofOf(west, sideH[2]),
+                           RoofOf(east, sideH[3])};
+      const int highest = std::max({roof[0], roof[1], roof[2], roof[3]});
+      if (!stair && ((code != "W" && letter != "D") || (h == 1 && letter == "D"))) {
+        // Where an open neighbour reaches higher, the ceiling steps up to it: one brush per
+        // level up to the highest neighbour's ceiling, whose faces towards a neighbour open at
+        // that level carry the wall texture.
+        const int top = std::max(h + 1, highest);
+        const bool step = highest > h;
+        const bool prefabCeiling = prefab.PREFAB_CEILING.size() > 5 && letter != "D";
+        if (prefabCeiling)
+          record("CEI", "", x, y, B * (h - 1), 0);
+        // A ceiling piece brings sides of its own that need not close a step, so a step is
+        // written over the piece as well.
+        if (!prefabCeiling || step) {
+          for (int l = h; l < top; ++l) {
+            const int sn = roof[0] > l, ss = roof[1] > l, sw = roof[2] > l, se = roof[3] > l;
+            CONTENT += WriteBrush(n++, xmax, xmin, ymin, ymax, B * (l + 1), B * l, TEXTURE_WALL, 0, sn, se, 0,
+                                  ss, sw, 0, l == h ? 1 : 0);
+          }
         }
-        // C. Ceiling or wall levels.
-        if ((code != "W" && letter != "D") || (h == 1 && letter == "D")) {
-          if (prefab.PREFAB_CEILING.size() > 5 && letter != "D") {
-            record("CEI", "", x, y, B * (h - 1), 0);
-          } else {
-            CONTENT += WriteBrush(n++, xmax, xmin, ymin, ymax, B * h + B, B * h, TEXTURE_CEILING, 0, 0, 0, 1,
-                                  0, 0, 0, 0);
-          }
-        } else {
-          int sn = open(north), ss = open(south), se = open(east), sw = open(west);
-          bool noWall = false;
-          const std::string& flag = MAP_FLAG[static_cast<size_t>(x)][static_cast<size_t>(y)];
-          if (!flag.empty() && flag[0] == 'H' && flag.size() >= 2) {
-            const std::string t = flag.substr(flag.size() - 2);
-            const bool we = Closed(a.w) && Closed(a.e), ns = Closed(a.n) && Closed(a.s);
-            if (t == "NU" && we)
-              ymin += half;
-            else if (t == "EU" && ns)
-              xmin += half;
-            else if (t == "SU" && we)
-              ymax -= half;
-            else if (t == "WU" && ns)
-              xmax -= half;
-            else if (((t == "ND" || t == "SD") && we) || ((t == "ED" || t == "WD") && ns))
-              noWall = true;
-          }
-          for (int l = 0; !noWall && l < h; ++l) {
-            if (sideH[0] < l + 1)
+      } else {
+        // Wall levels up to the cell's height, or up to the highest open neighbour's ceiling
+        // where that is higher. A door's piece fills its first level, whose ceiling is the
+        // underside of the level above. The piece of a stair, and of a stair down over its
+        // landing, fills the first two levels; above them the cell is closed where a neighbour
+        // reaches higher.
+        bool overStair = stair;
+        int sn = open(north), ss = open(south), se = open(east), sw = open(west);
+        const std::string& flag = MAP_FLAG[static_cast<size_t>(x)][static_cast<size_t>(y)];
+        if (!flag.empty() && flag[0] == 'H' && flag.size() >= 2) {
+          const std::string t = flag.substr(flag.size() - 2);
+          const bool we = Closed(a.w) && Closed(a.e), ns = Closed(a.n) && Closed(a.s);
+          if (t == "NU" && we)
+            ymin += half;
+          else if (t == "EU" && ns)
+            xmin += half;
+          else if (t == "SU" && we)
+            ymax -= half;
+          else if (t == "WU" && ns)
+            xmax -= half;
+          else if (((t == "ND" || t == "SD") && we) || ((t == "ED" || t == "WD") && ns))
+            overStair = true;
+        }
+        const int first = overStair ? kStairLevels : letter == "D" ? 1 : 0;
+        const int top = overStair ? highest : std::max(h, highest);
+        for (int l = 0; l < top; ++l) {
+          if (sideH[0] < l + 1)
+            sn = 0;
+          if (sideH[1] < l + 1)
+            ss = 0;
+          if (sideH[2] < l + 1)
+            sw = 0;
+          if (sideH[3] < l + 1)
+            se = 0;
+          if (l < first)
+            continue;
+          if (l > 0) {
+            if (Letter(north) == "D")
               sn = 0;
-            if (sideH[1] < l + 1)
+            if (Letter(south) == "D")
               ss = 0;
-            if (sideH[2] < l + 1)
+            if (Letter(west) == "D")
               sw = 0;
-            if (sideH[3] < l + 1)
+            if (Letter(east) == "D")
               se = 0;
-            if (letter == "D" && l == 0)
-              continue;
-            if (l > 0) {
-              if (Letter(north) == "D")
-                sn = 0;
-              if (Letter(south) == "D")
-                ss = 0;
-              if (Letter(west) == "D")
-                sw = 0;
-              if (Letter(east) == "D")
-                se = 0;
-            }
-            const int top = l == h - 1 ? 1 : 0;
-            CONTENT += WriteBrush(n++, xmax, xmin, ymin, ymax, B * (l + 1), B * l, TEXTURE_WALL, top, sn, se,
-                                  0, ss, sw, top, 0);
           }
+          const int cap = l == top - 1 ? 1 : 0;
+          const int opening = letter == "D" && l == 1 ? 1 : 0;
+          CONTENT += WriteBrush(n++, xmax, xmin, ymin, ymax, B * (l + 1), B * l, TEXTURE_WALL, cap, sn, se, 0,
+                                ss, sw, cap, opening);
         }
       }
       // D. Column.

@@ -1,9 +1,11 @@
 // The whole road from the editor to the game, on the built data tree: the level database's
 // castle1, exported and compiled by the data build, is started in the game (a real window,
 // needs a display) with its command line; with the HUD and the overlay off the level fills a
-// screenshot, and stepping onto a stair cell starts the load of another level.
+// screenshot, stepping onto a stair cell starts the load of another level, and where a higher
+// ceiling meets a lower one the step between them is wall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/engine.h"
@@ -67,6 +69,38 @@ TEST_F(EditorToGame, Castle1FillsTheViewAndItsStairsLoadAnotherLevel) {
   EXPECT_EQ(Loads(), loads + 1);
   ASSERT_TRUE(CurrentMap);
   EXPECT_EQ(CurrentMap->LOADED, 1);
+}
+
+TEST_F(EditorToGame, AViewAcrossACeilingStepShowsWallNotTheClearColour) {
+  const std::string root = VR_DATA_DIR;
+  if (!fs::exists(root + "/maps/castle1.bsp")) GTEST_SKIP() << "the data tree is not built";
+  fs::create_directory_symlink(root, "data");
+  fs::create_directories("screenshots");
+  rt::ClearPathCache();
+
+  Start({"castle1", "true"});
+  ASSERT_TRUE(CurrentMap);
+  for (const char* flag : {"GUI", "FPS", "CURSOR", "DEBUG"}) GameFlags.Set(flag, 0);
+  // castle1's library is four levels high; the corridor that meets it at (19, 21) two. From
+  // (22, 21), facing west, the opening stands in the middle of the view and the step over the
+  // corridor's ceiling fills the band above it.
+  ThePlayer->TeleportCoordinates(22, 21, "W");
+  PlayerHeading = 270;
+  RunFrames(10);
+  Press(rt::KEY_NUMSUBTRACT);
+  Release(rt::KEY_NUMSUBTRACT);
+  RunFrames(2);
+  const auto shot = rt::LoadPixmap("screenshots/Screenshot 0000.jpg");
+  ASSERT_TRUE(shot) << "no screenshot";
+  int64_t lit = 0, all = 0;
+  for (int y = shot->Height() * 2 / 100; y < shot->Height() * 20 / 100; ++y)
+    for (int x = shot->Width() * 45 / 100; x < shot->Width() * 55 / 100; ++x) {
+      const uint32_t p = shot->ReadPixel(x, y);
+      lit += std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) > 8 ? 1 : 0;
+      ++all;
+    }
+  // The wall's joints are dark too, but a hole to the void leaves the whole band black.
+  EXPECT_GT(lit * 4, all * 3) << lit << " of " << all << " pixels above the opening show a wall";
 }
 
 }  // namespace

@@ -99,11 +99,17 @@ TEST(CellRules, CellCases) {
        3,
        {{-128, 0, "F-----"}, {128, 256, "---C--"}},
        {"D@3,3 0 "}},
-      {"door of height 2",
+      {"door of height 2: the underside of its upper wall is the opening's ceiling",
        Grids().Room(2, 3, 4, 3).Set(3, 3, "D", "2"),
        3,
        3,
-       {{-128, 0, "F-----"}, {128, 256, "T-----"}},
+       {{-128, 0, "F-----"}, {128, 256, "T--C--"}},
+       {"D@3,3 0 "}},
+      {"door of height 3: only its first upper level has a ceiling",
+       Grids().Room(2, 3, 4, 3).Set(3, 3, "D", "3"),
+       3,
+       3,
+       {{-128, 0, "F-----"}, {128, 256, "---C--"}, {256, 384, "T-----"}},
        {"D@3,3 0 "}},
       {"door between walls west and east",
        Grids().Room(3, 2, 3, 4).Set(3, 3, "D"),
@@ -180,6 +186,129 @@ TEST(CellRules, CellCases) {
     }
     EXPECT_EQ(Records(r), c.records);
   }
+}
+
+// The brushes of a cell from bottom to top, as "zmin..zmax faces" (and the Y range of a brush
+// that leaves part of the cell free) joined by "; ".
+std::string Column(const CellRun& r, int x, int y) {
+  std::vector<Cut> cuts = BrushesOf(r, x, y);
+  std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.zmin < b.zmin; });
+  std::string out;
+  for (const Cut& c : cuts)
+    out += (out.empty() ? "" : "; ") + std::to_string(static_cast<int>(c.zmin)) + ".." +
+           std::to_string(static_cast<int>(c.zmax)) + " " + c.faces +
+           (c.ymax - c.ymin == 128 ? ""
+                                   : " y" + std::to_string(static_cast<int>(c.ymin)) + ".." +
+                                         std::to_string(static_cast<int>(c.ymax)));
+  return out;
+}
+
+TEST(CellRules, CeilingsStepUpToHigherOpenNeighbours) {
+  // The middle cell of a room of height 1, with one neighbour one or two levels higher.
+  struct Side {
+    const char* name;
+    int dx, dy;
+    size_t face;  // in top, north, east, bottom, south, west
+  };
+  const Side sides[] = {{"north", 0, -1, 1}, {"east", 1, 0, 2}, {"south", 0, 1, 4}, {"west", -1, 0, 5}};
+  for (const Side& side : sides)
+    for (int up : {1, 2}) {
+      SCOPED_TRACE(std::string(side.name) + " +" + std::to_string(up));
+      const std::string high = std::to_string(1 + up);
+      const CellRun r = Export(Grids("W", "5").Room(2, 2, 4, 4).Set(3 + side.dx, 3 + side.dy, "", high));
+      std::string want = "-128..0 F-----";
+      for (int l = 1; l <= up; ++l) {
+        std::string faces = "------";
+        faces[side.face] = 'W';
+        if (l == 1)
+          faces[3] = 'C';
+        want += "; " + std::to_string(128 * l) + ".." + std::to_string(128 * l + 128) + " " + faces;
+      }
+      EXPECT_EQ(Column(r, 3, 3), want);
+      // The higher cell keeps its plain ceiling.
+      EXPECT_EQ(Column(r, 3 + side.dx, 3 + side.dy), "-128..0 F-----; " + std::to_string(128 * (1 + up)) +
+                                                         ".." + std::to_string(128 * (2 + up)) + " ---C--");
+    }
+}
+
+TEST(CellRules, SteppedCellCases) {
+  struct Case {
+    const char* what;
+    Grids grids;
+    std::vector<std::pair<std::pair<int, int>, std::string>> columns;
+    std::vector<std::string> records;
+  };
+  const std::vector<Case> cases = {
+      {"a corner where two higher neighbours meet",
+       Grids("W", "5").Room(2, 2, 4, 4).Set(3, 2, "", "2").Set(4, 3, "", "3").Set(4, 2, "", "3"),
+       {{{3, 3}, "-128..0 F-----; 128..256 -WWC--; 256..384 --W---"},
+        {{3, 2}, "-128..0 F-----; 256..384 --WC--"},
+        {{4, 2}, "-128..0 F-----; 384..512 ---C--"}},
+       {}},
+      {"a door of height 1 between a room of height 2 and one of height 3",
+       Grids("W", "5").Room(2, 3, 4, 3).Set(2, 3, "", "2").Set(3, 3, "D").Set(4, 3, "", "3"),
+       {{{3, 3}, "-128..0 F-----; 128..256 --WC-W; 256..384 --W---"},
+        {{2, 3}, "-128..0 F-----; 256..384 ---C--"},
+        {{4, 3}, "-128..0 F-----; 384..512 ---C--"}},
+       {"D@3,3 0 "}},
+      {"a door of height 2 below a room of height 3: its upper wall rises to the room's ceiling, and "
+       "the room on its other side gets no step towards it",
+       Grids("W", "5").Room(2, 3, 4, 3).Set(3, 3, "D", "2").Set(4, 3, "", "3"),
+       {{{3, 3}, "-128..0 F-----; 128..256 --WC--; 256..384 T-W---"},
+        {{2, 3}, "-128..0 F-----; 128..256 ---C--"}},
+       {"D@3,3 0 "}},
+      {"a wall of height 1 between rooms one and two levels higher rises to the higher ceiling",
+       Grids("W", "1").Room(2, 2, 2, 4, "2").Room(4, 2, 4, 4, "3"),
+       {{{3, 3}, "0..128 --W--W; 128..256 --W--W; 256..384 T-W---"},
+        {{2, 1}, "0..128 ----W-; 128..256 T---W-"},
+        {{3, 1}, "0..128 T-----"}},
+       {}},
+      {"a wall as high as its neighbours keeps its height",
+       Grids("W", "2").Room(2, 2, 2, 4, "2").Room(4, 2, 4, 4, "1"),
+       {{{3, 3}, "0..128 --W--W; 128..256 T----W"}},
+       {}},
+      {"a stair below its entrance's ceiling is closed above its piece",
+       Grids("W", "5").Room(5, 6, 5, 8, "4").Set(5, 5, "SU", "1"),
+       {{{5, 5}, "256..384 ----W-; 384..512 T---W-"}, {{5, 6}, "-128..0 F-----; 512..640 ---C--"}},
+       {"SUP@5,5 0 Stairs Up North"}},
+      {"a stair down's landing below the ceiling beyond it is closed above the piece",
+       // Down north at (5,5): the landing (5,4) lies under the piece; (5,3) beyond it is open.
+       Grids("W", "5").Room(5, 6, 5, 8).Set(5, 5, "SD").Room(5, 2, 5, 3, "4"),
+       {{{5, 4}, "256..384 -W----; 384..512 TW----"}, {{5, 5}, ""}},
+       {"SDN@5,5 0 Stairs Down North"}},
+      {"a stair and its landing between steps",
+       // Up north at (5,5) with height 3, entered from a corridor that rises behind its first
+       // cell; beyond the landing (5,4) a cell of height 1 below one of height 2.
+       Grids("W", "5")
+           .Room(5, 6, 5, 8)
+           .Set(5, 7, "", "2")
+           .Set(5, 8, "", "2")
+           .Set(5, 5, "SU", "3")
+           .Room(5, 2, 5, 3)
+           .Set(5, 2, "", "2"),
+       {{{5, 6}, "-128..0 F-----; 128..256 ---CW-"},
+        {{5, 5}, ""},
+        {{5, 4},
+         "0..128 -W--W- y-576..-512; 128..256 ----W- y-576..-512; 256..384 ----W- y-576..-512; "
+         "384..512 ------ y-576..-512; 512..640 T----- y-576..-512"},
+        {{5, 3}, "-128..0 F-----; 128..256 -W-C--"}},
+       {"SUP@5,5 0 Stairs Up North"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CellRun r = Export(c.grids);
+    for (const auto& [cell, want] : c.columns)
+      EXPECT_EQ(Column(r, cell.first, cell.second), want) << cell.first << "," << cell.second;
+    EXPECT_EQ(Records(r), c.records);
+  }
+}
+
+TEST(CellRules, ACeilingPieceOverAStepGetsTheStepBrushesToo) {
+  const CellRun r = Export(Grids("W", "5").Room(2, 3, 4, 3).Set(4, 3, "", "2"), "abcdef");
+  EXPECT_EQ(Records(r), (std::vector<std::string>{"CEI@2,3 0 ", "CEI@3,3 0 ", "CEI@4,3 0 "}));
+  EXPECT_EQ(Column(r, 2, 3), "-128..0 F-----");
+  EXPECT_EQ(Column(r, 3, 3), "-128..0 F-----; 128..256 --WC--");
+  EXPECT_EQ(Column(r, 4, 3), "-128..0 F-----");
 }
 
 TEST(CellRules, StairLandingKeepsTheFarHalfOfTheWall) {

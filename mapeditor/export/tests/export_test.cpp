@@ -65,7 +65,7 @@ TEST(ExportGolden, WallsHeightsAndStart) {
   g.Room(1, 1, 4, 4).Set(2, 3, "W", "3").Set(3, 1, "", "2").Set(4, 4, "", "0");
   ExpectGolden(
       g, 6, "", "walls_heights.map",
-      "Map small has been exported:\n\n53 Brushes\n2 Entities\n0 Doors\n0 Secret Doors\n0 Door2Walls\n"
+      "Map small has been exported:\n\n54 Brushes\n2 Entities\n0 Doors\n0 Secret Doors\n0 Door2Walls\n"
       "0 Stairs\n1 Columns\n0 Custom Prefabs\n0 Diggable Blocks\n0 Solid Blocks\n\nin 5ms\n");
 }
 
