@@ -1,5 +1,6 @@
 // Prefab placement: prefab text moved onto a cell line by line, and the brushes, point
 // entities, doors and func_brush entities taken out of it with the prefab patterns.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -17,16 +18,18 @@ bool StartsWith(std::string_view s, std::string_view p) {
   return s.substr(0, p.size()) == p;
 }
 
-std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
-  std::string out;
-  out.reserve(text.size());
-  size_t pos = 0;
-  for (size_t hit; (hit = text.find(what, pos)) != std::string::npos; pos = hit + what.size()) {
-    out.append(text, pos, hit - pos);
-    out += with;
-  }
-  out.append(text, pos, std::string::npos);
-  return out;
+// The searches of prefab placement, over the working form below.
+enum class PrefabPattern { FuncGroup, Brush, BrushCount, FuncBrush, Entity };
+
+const Regex& Pattern(PrefabPattern p) {
+  static const std::array<Regex, 5> table = {
+      Regex(R"(\{\#"classname" "func_group"\#(.*?)\}\#\}\#\/\/\s[entity])"),
+      Regex(R"(\/\/ brush (.*?)\#(.*?)\})"),
+      Regex(R"(\/\/ [brush [0-9]]*)"),
+      Regex(R"((\{\#"classname" "func_brush"\#(.*?)\}\#\}\#)\/\/\s[entity])"),
+      Regex(R"(\/\/ entity (.*?)\#(.*?)\})"),
+  };
+  return table[static_cast<size_t>(p)];
 }
 
 // The working form of the searches: every line end (CR LF or LF alike) becomes "#".
@@ -286,8 +289,8 @@ std::string TMapexport::RelocatePrefab(const std::string& text, int x, int y, in
       patch = false;
 
     if (StartsWith(line, "( ( ")) {
-      std::string rows = ReplaceAll(ReplaceAll(line, "( ( ", ""), " ) )", "");
-      rows = ReplaceAll(rows, " ) ( ", "|");
+      std::string rows = rt::ReplaceAll(rt::ReplaceAll(line, "( ( ", ""), " ) )", "");
+      rows = rt::ReplaceAll(rows, " ) ( ", "|");
       std::string next = "(";
       for (std::string_view point : Split(rows, '|')) {
         std::vector<std::string_view> parts;
@@ -326,13 +329,13 @@ std::string TMapexport::FuncGroupToWorldSpawn(const std::string& text, int first
     return "";
   const std::string t = Joined(text, "// entity");
   PatternMatch group;
-  if (!FindFirst(PrefabPattern::FuncGroup, t, 0, group, matchLimit))
+  if (!Pattern(PrefabPattern::FuncGroup).FindFirst(t, 0, group, matchLimit))
     return "";
   const std::string body = std::string(group.Group(t, 1)) + "}";
   std::string out;
   out.reserve(body.size() + 64);
   size_t pos = 0;
-  for (const PatternMatch& m : FindAll(PrefabPattern::Brush, body, matchLimit)) {
+  for (const PatternMatch& m : Pattern(PrefabPattern::Brush).FindAll(body, matchLimit)) {
     Step();
     ++BRUSHCOUNT;
     out.append(body, pos, m.begin - pos);
@@ -351,9 +354,9 @@ std::string TMapexport::FuncBrushToWorldSpawn(const std::string& text, int /*unu
     return "";
   const std::string t = Joined(text, "// entity");
   if (custom == 0)
-    BRUSHCOUNT += static_cast<int>(FindAll(PrefabPattern::BrushCount, t, matchLimit).size());
+    BRUSHCOUNT += static_cast<int>(Pattern(PrefabPattern::BrushCount).FindAll(t, matchLimit).size());
   std::string out;
-  for (const PatternMatch& m : FindAll(PrefabPattern::FuncBrush, t, matchLimit)) {
+  for (const PatternMatch& m : Pattern(PrefabPattern::FuncBrush).FindAll(t, matchLimit)) {
     Step(2);
     ++BRUSHCOUNT;
     out += "// entity " + std::to_string(number) + "#";
@@ -369,7 +372,7 @@ std::string TMapexport::ParsePrefabEntities(const std::string& text, int first) 
   std::string out;
   size_t start = 0;
   PatternMatch m;
-  while (start <= t.size() && FindFirst(PrefabPattern::Entity, t, start, m, matchLimit)) {
+  while (start <= t.size() && Pattern(PrefabPattern::Entity).FindFirst(t, start, m, matchLimit)) {
     Step();
     size_t next = m.end > m.begin ? m.end : m.end + 1;
     const std::string_view g2 = m.Group(t, 2);
@@ -402,7 +405,7 @@ std::string TMapexport::ParsePrefabDoors(const std::string& text, int /*unused*/
     return "";
   const std::string t = Joined(text);
   std::string out;
-  for (const PatternMatch& m : FindAll(PrefabPattern::Entity, t, matchLimit)) {
+  for (const PatternMatch& m : Pattern(PrefabPattern::Entity).FindAll(t, matchLimit)) {
     Step();
     const std::string_view g2 = m.Group(t, 2);
     if (g2.find("func_door") == std::string_view::npos && g2.find("func_brush") == std::string_view::npos)
