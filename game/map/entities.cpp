@@ -1,8 +1,8 @@
 #include "game/map/entities.h"
 
 #include <cmath>
-#include <limits>
 
+#include "game/toolbox/maths.h"
 #include "runtime/core/text.h"
 
 namespace game {
@@ -12,13 +12,7 @@ namespace {
 // The three "*"-separated parts of a key's value; missing parts are empty.
 std::vector<std::string> SplitStars(const std::string& value) {
   std::vector<std::string> parts;
-  size_t pos = 0;
-  while (true) {
-    const size_t star = value.find('*', pos);
-    parts.push_back(value.substr(pos, star == std::string::npos ? std::string::npos : star - pos));
-    if (star == std::string::npos) break;
-    pos = star + 1;
-  }
+  for (const std::string_view part : rt::Split(value, "*")) parts.emplace_back(part);
   while (parts.size() < 3) parts.emplace_back();
   return parts;
 }
@@ -26,13 +20,6 @@ std::vector<std::string> SplitStars(const std::string& value) {
 }  // namespace
 
 int ScanInteger(std::string_view text) { return rt::ToInt(text); }
-
-int SaturatingInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<int>::min();
-  return int(value);
-}
 
 float TruncateFloat(float f) { return f >= 0 ? std::floor(f) : std::ceil(f); }
 
@@ -141,9 +128,9 @@ TBSPentities GetEntityValues(std::string_view block) {
   }
   if (text.find("_color=") != std::string::npos) {
     const auto c = SplitStars(GetTextBetween(text, "_color=", "\n", 1));
-    e.r = SaturatingInt(double(TruncateFloat(rt::ScanReal(c[0]) * 255.0f)));
-    e.g = SaturatingInt(double(TruncateFloat(rt::ScanReal(c[1]) * 255.0f)));
-    e.b = SaturatingInt(double(TruncateFloat(rt::ScanReal(c[2]) * 255.0f)));
+    e.r = SaturatingTrunc(double(TruncateFloat(rt::ScanReal(c[0]) * 255.0f)));
+    e.g = SaturatingTrunc(double(TruncateFloat(rt::ScanReal(c[1]) * 255.0f)));
+    e.b = SaturatingTrunc(double(TruncateFloat(rt::ScanReal(c[2]) * 255.0f)));
   }
   if (text.find("angles=") != std::string::npos) {
     const auto p = SplitStars(GetTextBetween(text, "angles=", "\n", 1));

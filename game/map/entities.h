@@ -65,8 +65,6 @@ struct TBSPentities {
 // "integer": the runtime's conversion (leading white space, optional sign, decimal digits, "$"
 // base 16, "%" base 2, up to the first other character; 0 without digits).
 int ScanInteger(std::string_view text);
-// Float to int, truncating toward zero; NaN gives 0, values beyond the range saturate.
-int SaturatingInt(double value);
 
 float TruncateFloat(float f);
 // 1-based: the text after the first start marker at or after position from, up to the next end

@@ -14,10 +14,6 @@ namespace editor {
 
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view p) {
-  return s.substr(0, p.size()) == p;
-}
-
 // The searches of prefab placement, over the working form below.
 enum class PrefabPattern { FuncGroup, Brush, BrushCount, FuncBrush, Entity };
 
@@ -53,19 +49,6 @@ std::string Unjoined(std::string text) {
     if (c == '#')
       c = '\n';
   return text;
-}
-
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t p = s.find(sep, start);
-    parts.push_back(s.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
-    if (p == std::string_view::npos)
-      break;
-    start = p + 1;
-  }
-  return parts;
 }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -157,7 +140,7 @@ PlaneLine ParsePlane(std::string_view line) {
   plane.pieces.emplace_back();
   int64_t X = 0, Y = 0;
   std::string_view xoff = "0", yoff = "0";
-  const std::vector<std::string_view> parts = Split(TrimBlanks(single), ' ');
+  const std::vector<std::string_view> parts = rt::Split(TrimBlanks(single), " ");
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string_view p = parts[i];
     std::string& text = plane.pieces.back().text;
@@ -254,18 +237,18 @@ std::string TMapexport::RelocatePrefab(const std::string& text, int x, int y, in
     px = Coord(std::to_string(r[0]));
     py = Coord(std::to_string(r[1]));
   };
-  for (std::string_view piece : Split(text, '#')) {
+  for (std::string_view piece : rt::Split(text, "#")) {
     if (piece == kPrefabEndMark)
       break;
     std::string line(piece);
     std::string value;
-    if (StartsWith(line, "\"classname\"") && ValuePart(line, value))
+    if (line.starts_with("\"classname\"") && ValuePart(line, value))
       className = value;
-    if (StartsWith(line, "\"angle\"") && ValuePart(line, value)) {
+    if (line.starts_with("\"angle\"") && ValuePart(line, value)) {
       line = "\"angle\" \"" + FILLZERO(Real(value) - angle, 6, 0) + "\"";
-    } else if (StartsWith(line, "\"origin\"") && ValuePart(line, value)) {
+    } else if (line.starts_with("\"origin\"") && ValuePart(line, value)) {
       std::vector<std::string_view> parts;
-      for (std::string_view p : Split(value, ' '))
+      for (std::string_view p : rt::Split(value, " "))
         if (!p.empty())
           parts.push_back(p);
       float X = parts.size() > 0 ? Real(parts[0]) : 0.0f;
@@ -283,18 +266,18 @@ std::string TMapexport::RelocatePrefab(const std::string& text, int x, int y, in
              FILLZERO(Y - static_cast<float>(y), 6, 0) + " " + FILLZERO(Z + static_cast<float>(z), 6, 0) +
              "\"";
     }
-    if (StartsWith(line, "patchDef"))
+    if (line.starts_with("patchDef"))
       patch = true;
-    else if (StartsWith(line, "}"))
+    else if (line.starts_with("}"))
       patch = false;
 
-    if (StartsWith(line, "( ( ")) {
+    if (line.starts_with("( ( ")) {
       std::string rows = rt::ReplaceAll(rt::ReplaceAll(line, "( ( ", ""), " ) )", "");
       rows = rt::ReplaceAll(rows, " ) ( ", "|");
       std::string next = "(";
-      for (std::string_view point : Split(rows, '|')) {
+      for (std::string_view point : rt::Split(rows, "|")) {
         std::vector<std::string_view> parts;
-        for (std::string_view p : Split(point, ' '))
+        for (std::string_view p : rt::Split(point, " "))
           if (!p.empty())
             parts.push_back(p);
         int64_t X = parts.size() > 0 ? Coord(parts[0]) : 0;
@@ -313,7 +296,7 @@ std::string TMapexport::RelocatePrefab(const std::string& text, int x, int y, in
         next += ")";
       }
       line = next + " )";
-    } else if (StartsWith(line, "( ") && !patch) {
+    } else if (line.starts_with("( ") && !patch) {
       AppendPlane(out, line, BLOCKSIZE, x, y, z, turns() ? &turn : nullptr);
       out += '\n';
       continue;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "game/toolbox/maths.h"
+
 namespace game {
 namespace {
 
@@ -153,8 +155,8 @@ TEST(MapTextHelpers, Table) {
   EXPECT_EQ(TruncateFloat(-2.7f), -2.0f);
   EXPECT_EQ(TruncateFloat(2.7f), 2.0f);
   EXPECT_EQ(ConvertUtf8Umlauts("\xC3\x84\xC3\x96\xC3\x9C\xC3\xB6\xC3\xA4"), "\xC4\xD6\xDC\xF6\xE4");
-  EXPECT_EQ(SaturatingInt(1e300), std::numeric_limits<int>::max());
-  EXPECT_EQ(SaturatingInt(-2.9), -2);
+  EXPECT_EQ(SaturatingTrunc(1e300), std::numeric_limits<int>::max());
+  EXPECT_EQ(SaturatingTrunc(-2.9), -2);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // text to int (leading blanks skipped, optional sign, "$" hex or "%" binary digits, reading
 // stops at the first other character, 0 when there are no digits), text to floating point,
 // and the texts of numbers (int in decimal, float as "%#.9g", double as "%#.17lg");
-// small byte-text helpers (padding, replacing, removing, Latin-1 to UTF-8);
+// small byte-text helpers (padding, replacing, removing, splitting, lower case, Latin-1 to UTF-8);
 // dates and times as texts, from a replaceable wall clock.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -37,6 +38,11 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // The text with no occurrence of what left, also none that removing forms anew:
 // ("aabb", "ab") -> "". An empty what changes nothing.
 std::string RemoveAll(std::string_view text, std::string_view what);
+// The parts between the separators, empty ones included: ("a**b", "*") -> {"a", "", "b"}; the
+// parts are views into text. An empty separator gives the whole text as the one part.
+std::vector<std::string_view> Split(std::string_view text, std::string_view separator);
+// A to Z as a to z; every other byte stays.
+std::string Lower(std::string_view text);
 // Every byte read as a Latin-1 character and written as UTF-8.
 std::string Latin1ToUtf8(std::string_view text);
 

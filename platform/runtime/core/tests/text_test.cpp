@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/core/text.h"
 
@@ -85,6 +86,27 @@ TEST(TextHelpers, ReplaceAllIsOnePassAndRemoveAllRemovesWhatItForms) {
     EXPECT_EQ(rt::ReplaceAll(c.text, c.from, c.to), c.replaced) << c.text << " / " << c.from;
     EXPECT_EQ(rt::RemoveAll(c.text, c.from), c.removed) << c.text << " / " << c.from;
   }
+}
+
+TEST(TextHelpers, SplitKeepsEmptyParts) {
+  using Parts = std::vector<std::string_view>;
+  const struct {
+    const char *text, *separator;
+    Parts parts;
+  } cases[] = {
+      {"1*2*3", "*", {"1", "2", "3"}},
+      {"a**b*", "*", {"a", "", "b", ""}},
+      {"", "*", {""}},
+      {"x", "*", {"x"}},
+      {"a, b,, c", ", ", {"a", "b,", "c"}},
+      {"a*b", "", {"a*b"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::Split(c.text, c.separator), c.parts) << c.text << " / " << c.separator;
+}
+
+TEST(TextHelpers, LowerTouchesOnlyAsciiCapitals) {
+  EXPECT_EQ(rt::Lower("Textures/ALPHA_Wall.TGA"), "textures/alpha_wall.tga");
+  EXPECT_EQ(rt::Lower("\xC4@[`{"), "\xC4@[`{");  // Latin-1 and the neighbours of A-Z stay
 }
 
 TEST(TextHelpers, Latin1ToUtf8) {
