@@ -1,43 +1,18 @@
 #include "game/map/entities.h"
 
-#include <charconv>
 #include <cmath>
-#include <limits>
 
+#include "game/toolbox/maths.h"
 #include "runtime/core/text.h"
 
 namespace game {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  std::string out;
-  out.reserve(text.size());
-  size_t pos = 0;
-  for (size_t hit; (hit = text.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
-    out.append(text, pos, hit - pos);
-    out.append(to);
-  }
-  out.append(text, pos);
-  text = std::move(out);
-}
-
-void RemoveAll(std::string& text, char c) { std::erase(text, c); }
-
 // The three "*"-separated parts of a key's value; missing parts are empty.
 std::vector<std::string> SplitStars(const std::string& value) {
   std::vector<std::string> parts;
-  size_t pos = 0;
-  while (true) {
-    const size_t star = value.find('*', pos);
-    parts.push_back(value.substr(pos, star == std::string::npos ? std::string::npos : star - pos));
-    if (star == std::string::npos) break;
-    pos = star + 1;
-  }
+  for (const std::string_view part : rt::Split(value, "*")) parts.emplace_back(part);
   while (parts.size() < 3) parts.emplace_back();
   return parts;
 }
@@ -46,60 +21,7 @@ std::vector<std::string> SplitStars(const std::string& value) {
 
 int ScanInteger(std::string_view text) { return rt::ToInt(text); }
 
-float ScanReal(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const size_t body = i;
-  size_t digits = 0;
-  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  }
-  if (digits == 0) return 0;
-  size_t end = i;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    if (j < text.size() && IsDigit(text[j])) {
-      while (j < text.size() && IsDigit(text[j])) ++j;
-      end = j;
-    }
-  }
-  double value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data() + body, text.data() + end, value, std::chars_format::general);
-  (void)ptr;
-  if (ec == std::errc::result_out_of_range) {
-    // Too large saturates; too small is zero. Tell them apart by the exponent's sign.
-    const std::string_view number = text.substr(body, end - body);
-    const size_t e = number.find_first_of("eE");
-    const bool tiny = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
-    value = tiny ? 0.0 : std::numeric_limits<double>::max();
-  } else if (ec != std::errc()) {
-    value = 0;
-  }
-  constexpr double fmax = std::numeric_limits<float>::max();
-  if (value > fmax) value = fmax;
-  return float(negative ? -value : value);
-}
-
-int SaturatingInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<int>::min();
-  return int(value);
-}
-
 float TruncateFloat(float f) { return f >= 0 ? std::floor(f) : std::ceil(f); }
-
-std::string PadWithZeros(std::string_view text, int width) {
-  std::string out;
-  if (int(text.size()) < width) out.assign(size_t(width) - text.size(), '0');
-  out.append(text);
-  return out;
-}
 
 std::string GetTextBetween(std::string_view text, std::string_view start, std::string_view end, int from) {
   const size_t searchFrom = from > 1 ? size_t(from - 1) : 0;
@@ -142,22 +64,7 @@ std::string ConvertUtf8Umlauts(std::string_view text) {
   for (const auto& pair : kPairs) {
     const char from[] = {'\xC3', pair.second, 0};
     const char to[] = {pair.result, 0};
-    ReplaceAll(out, from, to);
-  }
-  return out;
-}
-
-std::string Latin1ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    const uint8_t c = uint8_t(ch);
-    if (c < 0x80) {
-      out += ch;
-    } else {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    }
+    out = rt::ReplaceAll(out, from, to);
   }
   return out;
 }
@@ -171,12 +78,12 @@ std::vector<std::string> ParseEntityBlocks(std::span<const uint8_t> lump) {
     while (stop < lump.size() && lump[stop] != '}') ++stop;
     std::string text(reinterpret_cast<const char*>(lump.data() + start), stop - start);
     text.resize(text.size() >= 2 ? text.size() - 2 : 0);
-    ReplaceAll(text, "\" \"", "=");
+    text = rt::ReplaceAll(text, "\" \"", "=");
     for (char& c : text) {
       if (c == ' ') c = '*';
     }
-    RemoveAll(text, '"');
-    RemoveAll(text, ';');
+    std::erase(text, '"');
+    std::erase(text, ';');
     blocks.push_back(std::move(text));
   }
   return blocks;
@@ -187,19 +94,19 @@ TBSPentities GetEntityValues(std::string_view block) {
   e.angle = 0;
   const std::string text = ConvertUtf8Umlauts(block);
   auto kv = [&](std::string_view key) { return GetKeyValue(key, text); };
-  auto kt = [&](std::string_view key) { return Latin1ToUtf8(GetKeyText(key, text)); };
-  e.ClassName = Latin1ToUtf8(kv("classname="));
-  e.Scale = ScanReal(kv("modelscale="));
+  auto kt = [&](std::string_view key) { return rt::Latin1ToUtf8(GetKeyText(key, text)); };
+  e.ClassName = rt::Latin1ToUtf8(kv("classname="));
+  e.Scale = rt::ScanReal(kv("modelscale="));
   e.model = kt("model=");
-  e.targetname = Latin1ToUtf8(kv("targetname="));
-  e.target = Latin1ToUtf8(kv("target="));
-  e.targetmap = Latin1ToUtf8(kv("targetmap="));
+  e.targetname = rt::Latin1ToUtf8(kv("targetname="));
+  e.target = rt::Latin1ToUtf8(kv("target="));
+  e.targetmap = rt::Latin1ToUtf8(kv("targetmap="));
   e.pressed = ScanInteger(kv("pressed="));
   e.spawnflags = ScanInteger(kv("spawnflags="));
-  e.angle = ScanReal(kv("angle="));
-  e.gold = ScanReal(kv("gold="));
+  e.angle = rt::ScanReal(kv("angle="));
+  e.gold = rt::ScanReal(kv("gold="));
   e.items = kt("items=");
-  e.health = ScanReal(kv("health="));
+  e.health = rt::ScanReal(kv("health="));
   e.textmessage = kt("text=");
   e.questiontext = kt("questiontext=");
   e.questionyes = kt("questionyes=");
@@ -209,26 +116,26 @@ TBSPentities GetEntityValues(std::string_view block) {
 
   if (e.Scale == 0) e.Scale = 1;
   if (text.find("angle=") != std::string::npos) {
-    e.angle = ScanReal(kv("angle="));
+    e.angle = rt::ScanReal(kv("angle="));
     e.yaw = e.angle;
   }
   for (std::string_view key : {"origin=", "position="}) {
     if (text.find(key) == std::string::npos) continue;
     const auto p = SplitStars(GetTextBetween(text, key, "\n", 1));
-    e.x = std::floor(ScanReal(p[0]));
-    e.y = std::floor(ScanReal(p[2]));
-    e.z = std::floor(ScanReal(p[1]));
+    e.x = std::floor(rt::ScanReal(p[0]));
+    e.y = std::floor(rt::ScanReal(p[2]));
+    e.z = std::floor(rt::ScanReal(p[1]));
   }
   if (text.find("_color=") != std::string::npos) {
     const auto c = SplitStars(GetTextBetween(text, "_color=", "\n", 1));
-    e.r = SaturatingInt(double(TruncateFloat(ScanReal(c[0]) * 255.0f)));
-    e.g = SaturatingInt(double(TruncateFloat(ScanReal(c[1]) * 255.0f)));
-    e.b = SaturatingInt(double(TruncateFloat(ScanReal(c[2]) * 255.0f)));
+    e.r = SaturatingTrunc(double(TruncateFloat(rt::ScanReal(c[0]) * 255.0f)));
+    e.g = SaturatingTrunc(double(TruncateFloat(rt::ScanReal(c[1]) * 255.0f)));
+    e.b = SaturatingTrunc(double(TruncateFloat(rt::ScanReal(c[2]) * 255.0f)));
   }
   if (text.find("angles=") != std::string::npos) {
     const auto p = SplitStars(GetTextBetween(text, "angles=", "\n", 1));
-    e.pitch = std::fmod(360.0f - ScanReal(p[2]), 360.0f);
-    e.roll = -ScanReal(p[0]);
+    e.pitch = std::fmod(360.0f - rt::ScanReal(p[2]), 360.0f);
+    e.roll = -rt::ScanReal(p[0]);
   }
   return e;
 }

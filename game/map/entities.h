@@ -1,5 +1,6 @@
 // Map entities: the text rules that cut the entities lump into blocks and turn each block into a
-// TBSPentities record, the small text helpers they use, and locale-free number scanners.
+// TBSPentities record, the key and number rules they use. The general text helpers (padding,
+// replacing, "real" scanning, Latin-1 to UTF-8) are the runtime's (runtime/core/text.h).
 //
 // The lump is 8-bit text: every byte is one character (Latin-1) while it is parsed; the UTF-8
 // forms of the German umlauts are then folded into single characters. The text fields of a
@@ -64,15 +65,8 @@ struct TBSPentities {
 // "integer": the runtime's conversion (leading white space, optional sign, decimal digits, "$"
 // base 16, "%" base 2, up to the first other character; 0 without digits).
 int ScanInteger(std::string_view text);
-// "real": the longest leading decimal number (white space, sign, digits, point and fraction,
-// exponent); 0 without one. Saturates at the float range. Independent of the C locale.
-float ScanReal(std::string_view text);
-// Float to int, truncating toward zero; NaN gives 0, values beyond the range saturate.
-int SaturatingInt(double value);
 
 float TruncateFloat(float f);
-// "0" repeated in front of text up to width characters.
-std::string PadWithZeros(std::string_view text, int width);
 // 1-based: the text after the first start marker at or after position from, up to the next end
 // marker (or the end of the text).
 std::string GetTextBetween(std::string_view text, std::string_view start, std::string_view end, int from);
@@ -80,8 +74,6 @@ std::string GetKeyValue(std::string_view key, std::string_view text);
 std::string GetKeyText(std::string_view key, std::string_view text);
 // Folds the seven two-byte UTF-8 umlaut forms (Latin-1 characters) into one character each.
 std::string ConvertUtf8Umlauts(std::string_view text);
-// Latin-1 characters to UTF-8.
-std::string Latin1ToUtf8(std::string_view text);
 
 // The block texts of the entities lump: each block found at "{", line feed, quote, cut at the
 // next "}", its last two characters dropped, and rewritten into key=value lines.

@@ -19,28 +19,13 @@
 #include "runtime/graphics/target.h"
 #include "runtime/core/paths.h"
 #include "runtime/core/random.h"
+#include "runtime/core/text.h"
 
 namespace game {
 
 namespace {
 
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
-std::string RemoveAll(std::string text, std::string_view part) {
-  for (size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
-  return text;
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  std::string out;
-  size_t pos = 0;
-  for (size_t hit; (hit = text.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
-    out.append(text, pos, hit - pos);
-    out.append(to);
-  }
-  out.append(text, pos);
-  return out;
-}
 
 // The file name without folder and extension.
 std::string BaseName(const std::string& path) { return rt::StripExt(rt::StripDir(path)); }
@@ -278,7 +263,7 @@ int TBSP::ParseLightmaps() {
   Log("\nPARSING BSP LIGHTMAPS");
   const std::string dir = MAPPATH + MAPNAME + "/";
   while (true) {
-    const std::string base = "lm_" + PadWithZeros(std::to_string(LIGHTMAPCOUNT), 4);
+    const std::string base = "lm_" + rt::PadWithZeros(std::to_string(LIGHTMAPCOUNT), 4);
     std::optional<std::string> found;
     for (const char* ext : {".tga", ".png", ".jpg"}) {
       if (Probe(dir, base + ext)) {
@@ -323,7 +308,7 @@ int TBSP::ParseTextures() {
     } else if (name.starts_with("models/")) {
       folder = ModelFolder;
     }
-    name = RemoveAll(RemoveAll(name, "textures/"), "models/");
+    name = rt::RemoveAll(rt::RemoveAll(name, "textures/"), "models/");
 
     auto tex = std::make_unique<TBSPTexture>();
     tex->id = i;
@@ -574,9 +559,9 @@ void TBSP::AddLight(TBSPentities& e) {
 }
 
 void TBSP::AddGameModel(TBSPentities& e) {
-  const std::string name = RemoveAll(e.model, ".md3");
+  const std::string name = rt::RemoveAll(e.model, ".md3");
   const std::string key = BaseName(name);
-  const std::string path = ReplaceAll(name, "models/", ModelFolder);
+  const std::string path = rt::ReplaceAll(name, "models/", ModelFolder);
   engine::Entity mesh;
   const auto cached = MODELCACHE.find(key);
   if (cached != MODELCACHE.end()) {

@@ -181,7 +181,8 @@ class TBSP {
   int ApplyShaderCache();
   int GetEntityValues(const std::string& text);
 
-  // The light markers (Load step 10) and the per-entity scene objects (step 11).
+  // The last part of Load: the light markers, then for each entity its grid entry, its light
+  // and its placed model.
   void PrepareLights();
   void AddLight(TBSPentities& e);
   void AddGameModel(TBSPentities& e);

@@ -1,23 +1,15 @@
-// Small text, number and regular-expression helpers of the editor and its export, and the
-// export's progress counter. The regular expressions run on bytes (8-bit, no UTF check, line
-// feed as newline), case-insensitive and multi-line, greedy, "." not matching a line end.
+// Small text and number helpers of the editor and its export, and the export's progress
+// counter. The regular expressions are in mapeditor/core/regex.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace editor {
-
-// Raised by RegexCountMatches when the expression layer reports an error; stops an export.
-class ExportFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 std::string JoinStrings(const std::vector<std::string>& parts);
 // Puts the separator in front of every third character from the right, never in front of
@@ -33,14 +25,6 @@ float WrapAngle(float degrees);
 // Maps value from [fromLow, fromHigh] onto [toLow, toHigh]; with clamp the result stays inside
 // the target range (either order). An empty source range gives toLow.
 float RemapRange(float value, float fromLow, float fromHigh, float toLow, float toHigh, int clamp);
-
-// The text of group `group` (0 the whole match) of the first match; "" when there is none or
-// the pattern does not compile.
-std::string RegexMatchGroup(std::string_view text, std::string_view pattern, int group);
-// The number of successive matches, each search starting at the end of the previous one (one
-// byte further after an empty match). On an expression error prints "Error : " + the message
-// and throws ExportFailure with that text.
-int RegexCountMatches(std::string_view text, std::string_view pattern);
 
 // Progress of a running export: the bar is set to total / max at most every 100 ms.
 struct ExportProgress {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "mapeditor/core/records.h"
+#include "mapeditor/core/regex.h"
 #include "mapeditor/core/utils.h"
-#include "mapeditor/export/prefab_regex.h"
 #include "mapeditor/export/prefab_settings.h"
 
 namespace editor {

@@ -1,5 +1,6 @@
 // Prefab placement: prefab text moved onto a cell line by line, and the brushes, point
 // entities, doors and func_brush entities taken out of it with the prefab patterns.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -13,20 +14,18 @@ namespace editor {
 
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view p) {
-  return s.substr(0, p.size()) == p;
-}
+// The searches of prefab placement, over the working form below.
+enum class PrefabPattern { FuncGroup, Brush, BrushCount, FuncBrush, Entity };
 
-std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
-  std::string out;
-  out.reserve(text.size());
-  size_t pos = 0;
-  for (size_t hit; (hit = text.find(what, pos)) != std::string::npos; pos = hit + what.size()) {
-    out.append(text, pos, hit - pos);
-    out += with;
-  }
-  out.append(text, pos, std::string::npos);
-  return out;
+const Regex& Pattern(PrefabPattern p) {
+  static const std::array<Regex, 5> table = {
+      Regex(R"(\{\#"classname" "func_group"\#(.*?)\}\#\}\#\/\/\s[entity])"),
+      Regex(R"(\/\/ brush (.*?)\#(.*?)\})"),
+      Regex(R"(\/\/ [brush [0-9]]*)"),
+      Regex(R"((\{\#"classname" "func_brush"\#(.*?)\}\#\}\#)\/\/\s[entity])"),
+      Regex(R"(\/\/ entity (.*?)\#(.*?)\})"),
+  };
+  return table[static_cast<size_t>(p)];
 }
 
 // The working form of the searches: every line end (CR LF or LF alike) becomes "#".
@@ -50,19 +49,6 @@ std::string Unjoined(std::string text) {
     if (c == '#')
       c = '\n';
   return text;
-}
-
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t p = s.find(sep, start);
-    parts.push_back(s.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
-    if (p == std::string_view::npos)
-      break;
-    start = p + 1;
-  }
-  return parts;
 }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -154,7 +140,7 @@ PlaneLine ParsePlane(std::string_view line) {
   plane.pieces.emplace_back();
   int64_t X = 0, Y = 0;
   std::string_view xoff = "0", yoff = "0";
-  const std::vector<std::string_view> parts = Split(TrimBlanks(single), ' ');
+  const std::vector<std::string_view> parts = rt::Split(TrimBlanks(single), " ");
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string_view p = parts[i];
     std::string& text = plane.pieces.back().text;
@@ -251,18 +237,18 @@ std::string TMapexport::RelocatePrefab(const std::string& text, int x, int y, in
     px = Coord(std::to_string(r[0]));
     py = Coord(std::to_string(r[1]));
   };
-  for (std::string_view piece : Split(text, '#')) {
+  for (std::string_view piece : rt::Split(text, "#")) {
     if (piece == kPrefabEndMark)
       break;
     std::string line(piece);
     std::string value;
-    if (StartsWith(line, "\"classname\"") && ValuePart(line, value))
+    if (line.starts_with("\"classname\"") && ValuePart(line, value))
       className = value;
-    if (StartsWith(line, "\"angle\"") && ValuePart(line, value)) {
+    if (line.starts_with("\"angle\"") && ValuePart(line, value)) {
       line = "\"angle\" \"" + FILLZERO(Real(value) - angle, 6, 0) + "\"";
-    } else if (StartsWith(line, "\"origin\"") && ValuePart(line, value)) {
+    } else if (line.starts_with("\"origin\"") && ValuePart(line, value)) {
       std::vector<std::string_view> parts;
-      for (std::string_view p : Split(value, ' '))
+      for (std::string_view p : rt::Split(value, " "))
         if (!p.empty())
           parts.push_back(p);
       float X = parts.size() > 0 ? Real(parts[0]) : 0.0f;
@@ -280,18 +266,18 @@ std::string TMapexport::RelocatePrefab(const std::string& text, int x, int y, in
              FILLZERO(Y - static_cast<float>(y), 6, 0) + " " + FILLZERO(Z + static_cast<float>(z), 6, 0) +
              "\"";
     }
-    if (StartsWith(line, "patchDef"))
+    if (line.starts_with("patchDef"))
       patch = true;
-    else if (StartsWith(line, "}"))
+    else if (line.starts_with("}"))
       patch = false;
 
-    if (StartsWith(line, "( ( ")) {
-      std::string rows = ReplaceAll(ReplaceAll(line, "( ( ", ""), " ) )", "");
-      rows = ReplaceAll(rows, " ) ( ", "|");
+    if (line.starts_with("( ( ")) {
+      std::string rows = rt::ReplaceAll(rt::ReplaceAll(line, "( ( ", ""), " ) )", "");
+      rows = rt::ReplaceAll(rows, " ) ( ", "|");
       std::string next = "(";
-      for (std::string_view point : Split(rows, '|')) {
+      for (std::string_view point : rt::Split(rows, "|")) {
         std::vector<std::string_view> parts;
-        for (std::string_view p : Split(point, ' '))
+        for (std::string_view p : rt::Split(point, " "))
           if (!p.empty())
             parts.push_back(p);
         int64_t X = parts.size() > 0 ? Coord(parts[0]) : 0;
@@ -310,7 +296,7 @@ std::string TMapexport::RelocatePrefab(const std::string& text, int x, int y, in
         next += ")";
       }
       line = next + " )";
-    } else if (StartsWith(line, "( ") && !patch) {
+    } else if (line.starts_with("( ") && !patch) {
       AppendPlane(out, line, BLOCKSIZE, x, y, z, turns() ? &turn : nullptr);
       out += '\n';
       continue;
@@ -326,13 +312,13 @@ std::string TMapexport::FuncGroupToWorldSpawn(const std::string& text, int first
     return "";
   const std::string t = Joined(text, "// entity");
   PatternMatch group;
-  if (!FindFirst(PrefabPattern::FuncGroup, t, 0, group, matchLimit))
+  if (!Pattern(PrefabPattern::FuncGroup).FindFirst(t, 0, group, matchLimit))
     return "";
   const std::string body = std::string(group.Group(t, 1)) + "}";
   std::string out;
   out.reserve(body.size() + 64);
   size_t pos = 0;
-  for (const PatternMatch& m : FindAll(PrefabPattern::Brush, body, matchLimit)) {
+  for (const PatternMatch& m : Pattern(PrefabPattern::Brush).FindAll(body, matchLimit)) {
     Step();
     ++BRUSHCOUNT;
     out.append(body, pos, m.begin - pos);
@@ -351,9 +337,9 @@ std::string TMapexport::FuncBrushToWorldSpawn(const std::string& text, int /*unu
     return "";
   const std::string t = Joined(text, "// entity");
   if (custom == 0)
-    BRUSHCOUNT += static_cast<int>(FindAll(PrefabPattern::BrushCount, t, matchLimit).size());
+    BRUSHCOUNT += static_cast<int>(Pattern(PrefabPattern::BrushCount).FindAll(t, matchLimit).size());
   std::string out;
-  for (const PatternMatch& m : FindAll(PrefabPattern::FuncBrush, t, matchLimit)) {
+  for (const PatternMatch& m : Pattern(PrefabPattern::FuncBrush).FindAll(t, matchLimit)) {
     Step(2);
     ++BRUSHCOUNT;
     out += "// entity " + std::to_string(number) + "#";
@@ -369,7 +355,7 @@ std::string TMapexport::ParsePrefabEntities(const std::string& text, int first) 
   std::string out;
   size_t start = 0;
   PatternMatch m;
-  while (start <= t.size() && FindFirst(PrefabPattern::Entity, t, start, m, matchLimit)) {
+  while (start <= t.size() && Pattern(PrefabPattern::Entity).FindFirst(t, start, m, matchLimit)) {
     Step();
     size_t next = m.end > m.begin ? m.end : m.end + 1;
     const std::string_view g2 = m.Group(t, 2);
@@ -402,7 +388,7 @@ std::string TMapexport::ParsePrefabDoors(const std::string& text, int /*unused*/
     return "";
   const std::string t = Joined(text);
   std::string out;
-  for (const PatternMatch& m : FindAll(PrefabPattern::Entity, t, matchLimit)) {
+  for (const PatternMatch& m : Pattern(PrefabPattern::Entity).FindAll(t, matchLimit)) {
     Step();
     const std::string_view g2 = m.Group(t, 2);
     if (g2.find("func_door") == std::string_view::npos && g2.find("func_brush") == std::string_view::npos)

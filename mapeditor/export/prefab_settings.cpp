@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/core/paths.h"
+#include "runtime/core/text.h"
 
 namespace editor {
 
@@ -24,14 +25,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.back())))
     s.remove_suffix(1);
   return s;
-}
-
-std::string RemoveAll(std::string text, std::string_view what) {
-  if (what.empty())
-    return text;
-  for (size_t p; (p = text.find(what)) != std::string::npos;)
-    text.erase(p, what.size());
-  return text;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view bytes) {
@@ -72,7 +65,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
 // (blanks skipped, optional sign, digits up to the first other character, 0 without digits).
 // nullopt when it lies outside the table.
 std::optional<int> CustomNumber(const std::string& key) {
-  const std::string rest = RemoveAll(key, "custom");
+  const std::string rest = rt::RemoveAll(key, "custom");
   size_t i = 0;
   while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t'))
     ++i;
@@ -164,7 +157,7 @@ void ApplyPrefabSettings(std::string_view text, const std::string& prefabFolder,
     const std::string key(line.substr(0, eq));
     std::string_view value = line.substr(eq + 1);
     value = value.substr(0, value.find('='));
-    const std::string base = prefabFolder + RemoveAll(std::string(value), ".map");
+    const std::string base = prefabFolder + rt::RemoveAll(value, ".map");
     for (const Named& n : named) {
       if (key != n.key)
         continue;

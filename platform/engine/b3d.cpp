@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "runtime/core/files.h"
 #include "runtime/core/paths.h"
 
 namespace engine {
@@ -290,18 +291,13 @@ std::optional<B3DFile> Parse(const uint8_t* data, size_t size) {
 
 // ---- Building the entities -----------------------------------------------------------------
 
-std::string FileName(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Texture names come from the file: they are looked up inside the model's folder and may not
 // leave it.
 Texture LoadFileTexture(const B3DTexture& t, const std::string& folder) {
   if (t.file.empty()) return {};
   const std::string root = folder.empty() ? std::string(".") : folder;
   std::optional<std::string> path = rt::ResolveInRoot(root, t.file);
-  if (!path && FileName(t.file) != t.file) path = rt::ResolveInRoot(root, FileName(t.file));
+  if (!path && rt::StripDir(t.file) != t.file) path = rt::ResolveInRoot(root, rt::StripDir(t.file));
   if (!path) return {};
   const Texture texture = LoadTexture(*path, t.flags);
   if (!texture) return {};

@@ -87,6 +87,15 @@ glm::mat4 SafeInverse(const glm::mat4& m) {
   return inverse;
 }
 
+glm::mat3 Unscaled(const glm::mat4& m) {
+  glm::mat3 r(m);
+  for (int i = 0; i < 3; ++i) {
+    const float length = glm::length(r[i]);
+    if (length > 0.0f) r[i] /= length;
+  }
+  return r;
+}
+
 glm::mat4 LocalMatrix(const EntityData& e) {
   glm::mat4 m(1.0f);
   m[0] = glm::vec4(e.rotation[0] * e.scale.x, 0.0f);
@@ -117,15 +126,6 @@ glm::mat4 ParentWorld(const EntityData& e) {
   return p != nullptr ? detail::WorldMatrix(*p) : glm::mat4(1.0f);
 }
 
-glm::mat3 Unscaled(const glm::mat4& m) {
-  glm::mat3 r(m);
-  for (int i = 0; i < 3; ++i) {
-    const float length = glm::length(r[i]);
-    if (length > 0.0f) r[i] /= length;
-  }
-  return r;
-}
-
 glm::vec3 ColumnLengths(const glm::mat4& m) {
   return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
 }
@@ -134,7 +134,7 @@ glm::vec3 ColumnLengths(const glm::mat4& m) {
 void SetFromWorld(EntityData& e, const glm::mat4& world) {
   const glm::mat4 local = detail::SafeInverse(ParentWorld(e)) * world;
   e.position = glm::vec3(local[3]);
-  e.rotation = Unscaled(local);
+  e.rotation = detail::Unscaled(local);
   e.scale = ColumnLengths(local);
 }
 
@@ -279,7 +279,7 @@ void RotateEntity(Entity entity, float pitch, float yaw, float roll, bool global
   if (e == nullptr) return;
   const glm::mat3 rotation = detail::EulerMatrix(pitch, yaw, roll);
   if (global) {
-    e->rotation = glm::transpose(Unscaled(ParentWorld(*e))) * rotation;
+    e->rotation = glm::transpose(detail::Unscaled(ParentWorld(*e))) * rotation;
   } else {
     e->rotation = rotation;
   }
@@ -289,7 +289,7 @@ void TurnEntity(Entity entity, float pitch, float yaw, float roll, bool global) 
   EntityData* e = GetEntity(entity);
   if (e == nullptr) return;
   if (global) {
-    const glm::mat3 parent = Unscaled(ParentWorld(*e));
+    const glm::mat3 parent = detail::Unscaled(ParentWorld(*e));
     const glm::mat3 world = parent * e->rotation;
     e->rotation = glm::transpose(parent) * detail::EulerMatrix(pitch, yaw, roll) * world;
   } else {
@@ -329,7 +329,7 @@ glm::vec3 Position(Entity entity, bool global) {
 glm::vec3 Angles(Entity entity, bool global) {
   const EntityData* e = GetEntity(entity);
   if (e == nullptr) return glm::vec3(0.0f);
-  return detail::MatrixAngles(global ? Unscaled(detail::WorldMatrix(*e)) : e->rotation);
+  return detail::MatrixAngles(global ? detail::Unscaled(detail::WorldMatrix(*e)) : e->rotation);
 }
 
 glm::vec3 Scale(Entity entity, bool global) {

@@ -41,15 +41,6 @@ bool NeedsBlending(const BrushData& b) {
   return t != nullptr && (t->flags & 2) != 0;
 }
 
-glm::mat3 Unscaled(const glm::mat4& m) {
-  glm::mat3 r(m);
-  for (int i = 0; i < 3; ++i) {
-    const float length = glm::length(r[i]);
-    if (length > 0.0f) r[i] /= length;
-  }
-  return r;
-}
-
 struct Collector {
   const glm::mat4& camera_world;
   std::vector<DrawItem> items;
@@ -69,7 +60,7 @@ struct Collector {
     if (e.kind == detail::EntityKind::Sprite) {
       const glm::vec3 position(model[3]);
       const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), 1.0f);
-      glm::mat4 facing(Unscaled(camera_world));
+      glm::mat4 facing(detail::Unscaled(camera_world));
       facing[3] = glm::vec4(position, 1.0f);
       model = glm::rotate(facing, glm::radians(e.sprite.angle), glm::vec3(0, 0, 1));
       model = glm::scale(model, glm::vec3(e.sprite.scale_x * scale.x, e.sprite.scale_y * scale.y, 1.0f));

@@ -252,6 +252,8 @@ glm::mat4 WorldMatrix(const EntityData& entity);
 glm::mat3 EulerMatrix(float pitch, float yaw, float roll);
 // The inverse of an entity matrix; an axis scaled to zero maps to zero instead of to infinity.
 glm::mat4 SafeInverse(const glm::mat4& m);
+// The rotation part of an entity matrix: its three axes at unit length (an axis of length 0 stays 0).
+glm::mat3 Unscaled(const glm::mat4& m);
 // Pitch, yaw and roll (degrees) of a rotation matrix without scale.
 glm::vec3 MatrixAngles(const glm::mat3& rotation);
 std::shared_ptr<MeshData> NewMeshData();

@@ -8,6 +8,7 @@
 
 #include "runtime/core/paths.h"
 #include "runtime/core/pixmap.h"
+#include "runtime/core/text.h"
 #include "tools/mapcompiler/geometry.h"
 #include "tools/mapcompiler/lighting.h"
 #include "tools/mapcompiler/space_fill.h"
@@ -16,14 +17,8 @@ namespace mapc {
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 std::string Bare(const std::string& texture) {
-  std::string l = Lower(texture);
+  std::string l = rt::Lower(texture);
   for (char& c : l)
     if (c == '\\') c = '/';
   if (l.rfind("textures/", 0) == 0) l.erase(0, 9);
@@ -36,7 +31,7 @@ bool IsNonSolidMarker(const std::string& texture) {
   return b.rfind("common/", 0) == 0 && b != "common/caulk" && b != "common/nodraw";
 }
 
-bool IsTransparent(const std::string& texture) { return Lower(texture).find("alpha") != std::string::npos; }
+bool IsTransparent(const std::string& texture) { return rt::Lower(texture).find("alpha") != std::string::npos; }
 
 // The numbers of a value such as "10 20 30"; unreadable words read as 0.
 std::vector<double> Numbers(const std::string& value) {
@@ -530,7 +525,7 @@ std::string ShaderName(const std::string& texture) {
   std::string name = texture;
   for (char& c : name)
     if (c == '\\') c = '/';
-  const std::string l = Lower(name);
+  const std::string l = rt::Lower(name);
   if (l.rfind("textures/", 0) == 0 || l.rfind("models/", 0) == 0) return name;
   return "textures/" + name;
 }

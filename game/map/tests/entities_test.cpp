@@ -1,10 +1,12 @@
-// Entity blocks, their key rules and the text and number helpers they rest on.
+// Entity blocks, their key rules and the number helpers they rest on.
 #include "game/map/entities.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "game/toolbox/maths.h"
 
 namespace game {
 namespace {
@@ -142,16 +144,6 @@ TEST(MapNumberScanners, IntegerTable) {
   for (const auto& [text, value] : cases) EXPECT_EQ(ScanInteger(text), value) << '"' << text << '"';
 }
 
-TEST(MapNumberScanners, RealTable) {
-  const std::pair<const char*, float> cases[] = {
-      {"1.5e2x", 150.0f}, {" -.5", -0.5f}, {"1e", 1.0f}, {"1e+", 1.0f}, {"inf", 0.0f}, {"nan", 0.0f},
-      {"0x10", 0.0f},     {"", 0.0f},      {".", 0.0f},  {"-", 0.0f},   {"3.", 3.0f},  {"1e-99", 0.0f},
-      {"1e99", std::numeric_limits<float>::max()},      {"-1e400", -std::numeric_limits<float>::max()},
-      {"+2.25", 2.25f},
-  };
-  for (const auto& [text, value] : cases) EXPECT_EQ(ScanReal(text), value) << '"' << text << '"';
-}
-
 TEST(MapTextHelpers, Table) {
   EXPECT_EQ(GetTextBetween("a=1\nb=2\n", "b=", "\n", 1), "2");
   EXPECT_EQ(GetTextBetween("a=1\nb=2", "b=", "\n", 1), "2");
@@ -160,13 +152,11 @@ TEST(MapTextHelpers, Table) {
   EXPECT_EQ(GetKeyValue("b=", "a=1\nb=two*words"), "two*words");
   EXPECT_EQ(GetKeyValue("c=", "a=1"), "");
   EXPECT_EQ(GetKeyText("b=", "b=**two*words*\nc=1"), "two words");
-  EXPECT_EQ(PadWithZeros("7", 4), "0007");
-  EXPECT_EQ(PadWithZeros("12345", 4), "12345");
   EXPECT_EQ(TruncateFloat(-2.7f), -2.0f);
   EXPECT_EQ(TruncateFloat(2.7f), 2.0f);
   EXPECT_EQ(ConvertUtf8Umlauts("\xC3\x84\xC3\x96\xC3\x9C\xC3\xB6\xC3\xA4"), "\xC4\xD6\xDC\xF6\xE4");
-  EXPECT_EQ(SaturatingInt(1e300), std::numeric_limits<int>::max());
-  EXPECT_EQ(SaturatingInt(-2.9), -2);
+  EXPECT_EQ(SaturatingTrunc(1e300), std::numeric_limits<int>::max());
+  EXPECT_EQ(SaturatingTrunc(-2.9), -2);
 }
 
 }  // namespace

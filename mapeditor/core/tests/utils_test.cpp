@@ -62,40 +62,6 @@ TEST(EditorUtils, RemapRange) {
   EXPECT_FLOAT_EQ(RemapRange(3, 2, 2, 7, 9, 0), 7);      // empty source range
 }
 
-TEST(EditorRegex, MatchGroup) {
-  const std::string text = "name=Stone\nKIND=wall\n";
-  EXPECT_EQ(RegexMatchGroup(text, "^kind=(\\w+)$", 1), "wall");
-  EXPECT_EQ(RegexMatchGroup(text, "^kind=(\\w+)$", 0), "KIND=wall");
-  EXPECT_EQ(RegexMatchGroup(text, "^missing", 0), "");
-  EXPECT_EQ(RegexMatchGroup(text, "(unclosed", 0), "");
-  EXPECT_EQ(RegexMatchGroup(text, "^kind=(\\w+)$", 5), "");
-  // "." does not cross a line end.
-  EXPECT_EQ(RegexMatchGroup(text, "stone.kind", 0), "");
-  // Bytes that are not UTF-8 are matched as bytes.
-  EXPECT_EQ(RegexMatchGroup("t\xfcr=\xe4x", "=(.)", 1), "\xe4");
-}
-
-TEST(EditorRegex, CountMatches) {
-  struct Case {
-    std::string text, pattern;
-    int want;
-  } cases[] = {
-      {"W;F\nw;W\nF", "^W", 2},
-      {"abab", "ab", 2},
-      {"xxa", "x*", 3},  // "xx", "" before a, "" at the end: steps on after empty matches
-      {"", "x*", 1},
-      {"\xe4\xe4\n\xc4", "\xe4", 2},  // one byte per character, ASCII case folding only
-  };
-  for (const auto& c : cases) EXPECT_EQ(RegexCountMatches(c.text, c.pattern), c.want) << c.pattern;
-}
-
-TEST(EditorRegex, CountMatchesErrorStopsExport) {
-  testing::internal::CaptureStdout();
-  EXPECT_THROW(RegexCountMatches("abc", "(abc"), ExportFailure);
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.rfind("Error : ", 0), 0u) << out;
-}
-
 TEST(EditorProgress, BarUpdatesAtMostEvery100ms) {
   int64_t now = 1000;
   rt::SetClockSource([&] { return now; });

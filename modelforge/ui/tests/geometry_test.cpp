@@ -285,7 +285,8 @@ TEST(WeldMap, ZeroSignsWeldAndNaNNever) {
   EXPECT_EQ(WeldMap(*o, {0}), (std::vector<std::int32_t>{0, 0, 2, 3, 0}));
 }
 
-// The Part's own quadratic first-match rule, as the reference.
+// The plain quadratic rule as the reference: each vertex takes the weld of the first earlier
+// vertex that matches it in every frame.
 std::vector<std::int32_t> NaiveWeld(const ModelObject& o, const std::vector<int>& frames) {
   std::vector<std::int32_t> w(static_cast<std::size_t>(o.m_vertexCount));
   for (int j = 0; j < o.m_vertexCount; ++j) {

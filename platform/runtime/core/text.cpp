@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace rt {
 namespace {
@@ -100,6 +101,37 @@ double ToDouble(std::string_view text) {
 
 float ToFloat(std::string_view text) { return static_cast<float>(ToDouble(text)); }
 
+float ScanReal(std::string_view text) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t i = 0;
+  while (i < text.size() && space(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const size_t body = i;
+  size_t digits = 0;
+  while (i < text.size() && digit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && digit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  size_t end = i;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && digit(text[j])) {
+      while (j < text.size() && digit(text[j])) ++j;
+      end = j;
+    }
+  }
+  // A plain unsigned number: too large gives infinity, too small zero.
+  double value = ToDouble(text.substr(body, end - body));
+  constexpr double fmax = std::numeric_limits<float>::max();
+  if (value > fmax) value = fmax;
+  return static_cast<float>(negative ? -value : value);
+}
+
 std::string IntToString(int64_t value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -116,6 +148,72 @@ std::string DoubleToString(double value) {
   InCLocale c;
   char buffer[64];
   return Clipped(buffer, std::snprintf(buffer, sizeof buffer, "%#.17lg", value), sizeof buffer);
+}
+
+std::string PadWithZeros(std::string_view text, int width) {
+  std::string out;
+  if (static_cast<int64_t>(text.size()) < width) out.assign(static_cast<size_t>(width) - text.size(), '0');
+  out.append(text);
+  return out;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  for (size_t hit; (hit = text.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
+    out.append(text, pos, hit - pos);
+    out.append(to);
+  }
+  out.append(text, pos);
+  return out;
+}
+
+std::string RemoveAll(std::string_view text, std::string_view what) {
+  std::string out(text);
+  if (what.empty()) return out;
+  // Nothing before the first hit matches; after a removal a new one can only start where its
+  // last byte falls just behind the cut.
+  for (size_t from = 0, at; (at = out.find(what, from)) != std::string::npos;) {
+    out.erase(at, what.size());
+    from = at >= what.size() - 1 ? at - (what.size() - 1) : 0;
+  }
+  return out;
+}
+
+std::vector<std::string_view> Split(std::string_view text, std::string_view separator) {
+  if (separator.empty()) return {text};
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + separator.size()) {
+    parts.push_back(text.substr(start, at - start));
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string Latin1ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out += ch;
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
 }
 
 void SetWallClockSource(std::function<std::time_t()> source) { WallSource() = std::move(source); }

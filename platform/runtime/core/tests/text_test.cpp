@@ -1,4 +1,4 @@
-// Known answers for the runtime's text and number conversions.
+// Known answers for the runtime's text and number conversions and its byte-text helpers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,8 @@
 #include <clocale>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/core/text.h"
 
@@ -50,6 +52,68 @@ TEST(ToDouble, KnownAnswers) {
   EXPECT_EQ(rt::ToDouble("1e400"), std::numeric_limits<double>::infinity());
   EXPECT_EQ(rt::ToDouble("-1e400"), -std::numeric_limits<double>::infinity());
   EXPECT_EQ(rt::ToFloat("0.9"), 0.9f);
+}
+
+TEST(ScanReal, PlainDecimalsOnlyAndSaturating) {
+  const std::pair<const char*, float> cases[] = {
+      {"1.5e2x", 150.0f}, {" -.5", -0.5f}, {"1e", 1.0f}, {"1e+", 1.0f}, {"inf", 0.0f}, {"nan", 0.0f},
+      {"0x10", 0.0f},     {"", 0.0f},      {".", 0.0f},  {"-", 0.0f},   {"3.", 3.0f},  {"1e-99", 0.0f},
+      {"1e99", std::numeric_limits<float>::max()},      {"-1e400", -std::numeric_limits<float>::max()},
+      {"+2.25", 2.25f},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(rt::ScanReal(text), value) << '"' << text << '"';
+}
+
+TEST(TextHelpers, PadWithZeros) {
+  EXPECT_EQ(rt::PadWithZeros("7", 4), "0007");
+  EXPECT_EQ(rt::PadWithZeros("12345", 4), "12345");
+  EXPECT_EQ(rt::PadWithZeros("7", -1), "7");
+}
+
+TEST(TextHelpers, ReplaceAllIsOnePassAndRemoveAllRemovesWhatItForms) {
+  const struct {
+    const char *text, *from, *to, *replaced, *removed;
+  } cases[] = {
+      {"models/a/models/b", "models/", "data/", "data/a/data/b", "a/b"},
+      {"aaa", "a", "aa", "aaaaaa", ""},          // replacements are not searched again
+      {"aabb", "ab", "", "ab", ""},              // a removal can join a new occurrence
+      {"aabcbc", "abc", "-", "a-bc", ""},
+      {"abc", "", "z", "abc", "abc"},            // an empty pattern changes nothing
+      {"", "a", "b", "", ""},
+      {"ab", "abc", "z", "ab", "ab"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rt::ReplaceAll(c.text, c.from, c.to), c.replaced) << c.text << " / " << c.from;
+    EXPECT_EQ(rt::RemoveAll(c.text, c.from), c.removed) << c.text << " / " << c.from;
+  }
+}
+
+TEST(TextHelpers, SplitKeepsEmptyParts) {
+  using Parts = std::vector<std::string_view>;
+  const struct {
+    const char *text, *separator;
+    Parts parts;
+  } cases[] = {
+      {"1*2*3", "*", {"1", "2", "3"}},
+      {"a**b*", "*", {"a", "", "b", ""}},
+      {"", "*", {""}},
+      {"x", "*", {"x"}},
+      {"a, b,, c", ", ", {"a", "b,", "c"}},
+      {"a*b", "", {"a*b"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::Split(c.text, c.separator), c.parts) << c.text << " / " << c.separator;
+}
+
+TEST(TextHelpers, LowerTouchesOnlyAsciiCapitals) {
+  EXPECT_EQ(rt::Lower("Textures/ALPHA_Wall.TGA"), "textures/alpha_wall.tga");
+  EXPECT_EQ(rt::Lower("\xC4@[`{"), "\xC4@[`{");  // Latin-1 and the neighbours of A-Z stay
+}
+
+TEST(TextHelpers, Latin1ToUtf8) {
+  EXPECT_EQ(rt::Latin1ToUtf8("plain ASCII\n"), "plain ASCII\n");
+  EXPECT_EQ(rt::Latin1ToUtf8("caf\xE9 \xC4\xDF"), "caf\xC3\xA9 \xC3\x84\xC3\x9F");
+  EXPECT_EQ(rt::Latin1ToUtf8("\x80\xFF"), "\xC2\x80\xC3\xBF");
+  EXPECT_EQ(rt::Latin1ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
 TEST(NumberTexts, FloatAsNineSignificantDigitsWithPointAndZeros) {
@@ -124,6 +188,7 @@ TEST(NumberTexts, IgnoreTheProcessLocale) {
   EXPECT_EQ(rt::DoubleToString(-2.5), "-2.5000000000000000");
   EXPECT_EQ(rt::ToDouble("1.5"), 1.5);
   EXPECT_EQ(rt::ToFloat("1,5"), 1.0f);
+  EXPECT_EQ(rt::ScanReal("1.5"), 1.5f);
   EXPECT_EQ(rt::FormatTime("%b", 1772719629), "Mar");
   std::setlocale(LC_ALL, "C");
   unsetenv("LOCPATH");
