@@ -3,12 +3,17 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "game/app/globals.h"
 #include "game/app/mapswitch.h"
 #include "game/core/flags.h"
+#include "game/core/globals.h"
+#include "game/core/input.h"
+#include "game/core/screen.h"
 #include "game/hud/hud.h"
+#include "game/map/current_map.h"
 #include "game/media/media.h"
+#include "game/objects/camera.h"
 #include "game/objects/debugoverlay.h"
+#include "game/objects/player.h"
 #include "game/ui/overlay.h"
 #include "runtime/core/clock.h"
 #include "runtime/draw2d/draw2d.h"
@@ -16,6 +21,11 @@
 #include "runtime/graphics/target.h"
 
 namespace game {
+
+int64_t FrameTime = 0, LastFrameTime = 0;
+int FrameDelta = 0;
+int64_t NextMinimapUpdate = 0, NextModelUpdate = 0;
+std::shared_ptr<rt::Timer> TorchTimer;
 
 namespace {
 
