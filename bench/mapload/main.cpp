@@ -19,7 +19,7 @@
 #include "engine/engine.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
-#include "game/core/globals.h"
+#include "game/core/log.h"
 #include "game/map/tbsp.h"
 #include "game/map/tests/bsp_writer.h"
 #include "runtime/graphics/window.h"

@@ -3,15 +3,19 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "game/app/globals.h"
 #include "game/app/mapswitch.h"
 #include "game/app/resolution.h"
-#include "game/app/startup.h"
 #include "game/core/flags.h"
+#include "game/core/input.h"
 #include "game/core/log.h"
+#include "game/core/quit.h"
+#include "game/core/screen.h"
+#include "game/locale/locale.h"
+#include "game/objects/camera.h"
 #include "game/objects/debugoverlay.h"
+#include "game/objects/player.h"
+#include "game/toolbox/screenshot.h"
 #include "runtime/core/keys.h"
-#include "runtime/core/program.h"
 #include "runtime/graphics/input.h"
 
 namespace game {
@@ -90,11 +94,6 @@ void KeyReleased(int key) {
 }
 
 }  // namespace
-
-void QuitProgram() {
-  ShutDownGame();
-  rt::End(0);
-}
 
 rt::Event* OnEvent(int, rt::Event* event, void*) {
   if (event == nullptr) return nullptr;

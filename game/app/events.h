@@ -10,7 +10,5 @@ namespace game {
 
 // The hook function added to the emit-event chain after the start-up; returns nullptr.
 rt::Event* OnEvent(int id, rt::Event* data, void* context);
-// Closes the graphics and ends the program with exit code 0 (through rt::End).
-[[noreturn]] void QuitProgram();
 
 }  // namespace game

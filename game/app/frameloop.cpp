@@ -3,12 +3,18 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "game/app/globals.h"
 #include "game/app/mapswitch.h"
 #include "game/core/flags.h"
+#include "game/core/globals.h"
+#include "game/core/input.h"
+#include "game/core/screen.h"
 #include "game/hud/hud.h"
+#include "game/map/current_map.h"
 #include "game/media/media.h"
+#include "game/objects/camera.h"
 #include "game/objects/debugoverlay.h"
+#include "game/objects/player.h"
+#include "game/toolbox/maths.h"
 #include "game/ui/overlay.h"
 #include "runtime/core/clock.h"
 #include "runtime/draw2d/draw2d.h"
@@ -16,6 +22,11 @@
 #include "runtime/graphics/target.h"
 
 namespace game {
+
+int64_t FrameTime = 0, LastFrameTime = 0;
+int FrameDelta = 0;
+int64_t NextMinimapUpdate = 0, NextModelUpdate = 0;
+std::shared_ptr<rt::Timer> TorchTimer;
 
 namespace {
 
@@ -96,7 +107,7 @@ void RunFrame() {
   engine::AmbientLight(64 * ambient, 72 * ambient, 80 * ambient);
   const double ticks = TorchTimer ? static_cast<double>(TorchTimer->Ticks()) : 0.0;
   TorchFactor = static_cast<float>(0.75 + 0.25 * (1.0 + std::sin(ticks * 3.14159265358979323846 / 180.0)) / 2.0);
-  engine::CameraZoom(MinimapCamera, 0.2f + static_cast<float>(WheelLevel + 2) / 4.0f * 0.8f);
+  engine::CameraZoom(MinimapCamera, MapRange(static_cast<float>(WheelLevel), -2, 2, 0.2f, 1, 0));
   engine::Wireframe(GameFlags.Get("WIREFRAME") != 0);
   engine::UpdateWorld(1.0f);
 

@@ -5,7 +5,11 @@
 
 #include <string>
 
+#include "game/core/globals.h"
+
 namespace game {
+
+inline const std::string DatabasePath = MapFolder + "zkr.db";
 
 struct LevelRow {
   bool found = false;

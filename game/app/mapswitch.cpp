@@ -5,18 +5,24 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "game/app/events.h"
-#include "game/app/globals.h"
 #include "game/app/leveldb.h"
 #include "game/app/startup.h"
 #include "game/core/flags.h"
+#include "game/core/globals.h"
+#include "game/core/input.h"
 #include "game/core/log.h"
+#include "game/core/quit.h"
+#include "game/core/screen.h"
 #include "game/hud/hud.h"
+#include "game/map/current_map.h"
 #include "game/map/render_state.h"
 #include "game/media/media.h"
+#include "game/objects/camera.h"
 #include "game/objects/debugoverlay.h"
+#include "game/objects/player.h"
 #include "game/toolbox/mousemodes.h"
 #include "game/toolbox/textbox.h"
+#include "game/ui/launcher.h"
 #include "game/ui/overlay.h"
 #include "runtime/core/files.h"
 #include "runtime/core/keys.h"
@@ -27,6 +33,21 @@
 #include "runtime/graphics/target.h"
 
 namespace game {
+
+std::unique_ptr<rt::TBeat> FadeBeat, SpinBeat;
+float FadeValue = 0;
+int FadeDirection = 0;
+float SpinAngle = 0;
+engine::Entity LoadingBackground, FadeSprite, LoaderCompass;
+std::vector<std::string> LoaderBackgroundList;
+
+std::string MapTitle;
+int MapType = 0, MapAmbient = 0;
+int64_t MemoryBefore = 0;
+
+bool MapLoadRunning = false;
+bool StairHold = false;
+int StairHoldColumn = 0, StairHoldRow = 0;
 
 namespace {
 
@@ -59,22 +80,6 @@ void ScanLoaderFolder(const std::string& folder, const std::string& prefix, int 
   }
 }
 
-int ScanMapFolder(const std::string& folder, int depth, int selected) {
-  for (const std::string& real : rt::ReadDir(folder)) {
-    const std::string entry = Lower(real);
-    const std::string path = folder + "/" + real;
-    if (rt::FileType(path) == rt::FILETYPE_DIR) {
-      if (depth < kMaxScanDepth) selected = ScanMapFolder(path, depth + 1, selected);
-    } else if (rt::ExtractExt(entry) == "bsp") {
-      // Only the extension goes: a name with ".bsp" inside it keeps the rest.
-      const std::string name = entry.substr(0, entry.size() - 4);
-      MapFileList.push_back(name);
-      if (name == StartMapName) selected = static_cast<int>(MapFileList.size()) - 1;
-    }
-  }
-  return selected;
-}
-
 // Guards LoadGameMap against a load started from inside it (keys and stairs poll during loads).
 struct LoadGuard {
   LoadGuard() { MapLoadRunning = true; }
@@ -94,12 +99,6 @@ void ScanLoaderBackgrounds(const std::string& folder) {
     return;
   }
   ScanLoaderFolder(root, "", 0);
-}
-
-int ScanMapFiles(const std::string& folder) {
-  std::string root = folder;
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
-  return ScanMapFolder(root, 0, -1);
 }
 
 int PickLoaderBackground() {

@@ -6,11 +6,37 @@
 // beat functions animate it.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/handles.h"
 #include "runtime/core/beat.h"
 
 namespace game {
+
+// The loading screen's beats (made by the start-up), its fade and spin, and its objects.
+extern std::unique_ptr<rt::TBeat> FadeBeat, SpinBeat;
+extern float FadeValue;
+extern int FadeDirection;
+extern float SpinAngle;
+extern engine::Entity LoadingBackground, FadeSprite, LoaderCompass;
+// The loading pictures found by ScanLoaderBackgrounds.
+extern std::vector<std::string> LoaderBackgroundList;
+
+// The current level's row.
+extern std::string MapTitle;
+extern int MapType, MapAmbient;
+// Memory in use before the last load began.
+extern int64_t MemoryBefore;
+
+// True while LoadGameMap runs: nothing starts another load or changes the resolution then.
+extern bool MapLoadRunning;
+// Set by every map load: the stair check does not fire while the player stands on the cell the
+// load put him on (StairHoldColumn, StairHoldRow); leaving that cell clears it.
+extern bool StairHold;
+extern int StairHoldColumn, StairHoldRow;
 
 // Loads the level of that name; an empty name picks a random level of MapFileList (an empty list
 // keeps the current map and logs a line). Does nothing while another load runs.
@@ -20,9 +46,6 @@ void StartNewMap();
 // Fills LoaderBackgroundList with the ".jpg" and ".tga" pictures under folder, lower-cased,
 // sub-folders joined with "/"; a picture named "...vorundale title..." also goes to entry 0.
 void ScanLoaderBackgrounds(const std::string& folder);
-// Appends the level names of the ".bsp" files under folder (lower-cased, extension removed) to
-// MapFileList; returns the index of the last entry equal to StartMapName, or -1.
-int ScanMapFiles(const std::string& folder);
 // Index into LoaderBackgroundList of the next loading picture: the first pick of a run is 0,
 // later picks avoid the most recent ones; -1 when the list is empty.
 int PickLoaderBackground();

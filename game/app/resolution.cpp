@@ -1,10 +1,11 @@
 #include "game/app/resolution.h"
 
-#include "game/app/globals.h"
 #include "game/core/log.h"
+#include "game/core/screen.h"
 #include "game/core/stopwatch.h"
 #include "game/hud/hud.h"
-#include "game/ui/overlay.h"
+#include "game/locale/locale.h"
+#include "game/objects/camera.h"
 #include "runtime/core/text.h"
 #include "runtime/graphics/input.h"
 #include "runtime/graphics/window.h"
@@ -30,13 +31,6 @@ void SetScreenSize(int width, int height) {
 std::string SizeText(int width, int height) { return rt::IntToString(width) + "x" + rt::IntToString(height); }
 
 }  // namespace
-
-void UpdateScaleFactors(int width) {
-  PixelScale = width != 0 ? static_cast<float>(ScreenWidth) / static_cast<float>(width) : 1.0f;
-  AspectRatio = ScreenHeight != 0 ? static_cast<float>(ScreenWidth) / static_cast<float>(ScreenHeight) : 1.0f;
-  GuiScaleX = static_cast<float>(ScreenWidth) / 2560.0f;
-  GuiScaleY = static_cast<float>(ScreenHeight) / 1440.0f;
-}
 
 void ApplyResolution(int width, int height) {
   StopWatch.Start("");

@@ -6,7 +6,6 @@
 
 namespace game {
 
-void UpdateScaleFactors(int width);
 void ApplyResolution(int width, int height);
 void ChangeResolution(int width, int height, int centre);
 

@@ -7,23 +7,29 @@
 #include "engine/engine.h"
 #include "game/app/events.h"
 #include "game/app/frameloop.h"
-#include "game/app/globals.h"
 #include "game/app/leveldb.h"
 #include "game/app/mapswitch.h"
 #include "game/app/resolution.h"
 #include "game/core/flags.h"
+#include "game/core/globals.h"
 #include "game/core/log.h"
+#include "game/core/quit.h"
+#include "game/core/screen.h"
 #include "game/core/stopwatch.h"
 #include "game/hud/hud.h"
+#include "game/locale/locale.h"
+#include "game/map/current_map.h"
 #include "game/media/loading.h"
 #include "game/media/media.h"
+#include "game/objects/camera.h"
+#include "game/objects/player.h"
 #include "game/toolbox/mousemodes.h"
+#include "game/toolbox/screenshot.h"
 #include "game/ui/launcher.h"
 #include "game/ui/menu.h"
 #include "runtime/core/files.h"
 #include "runtime/core/program.h"
 #include "runtime/core/text.h"
-#include "runtime/graphics/input.h"
 #include "runtime/graphics/window.h"
 
 namespace game {
@@ -38,28 +44,6 @@ bool ChangeToProgramFolder() {
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return false;
   return rt::ChangeDir(exe.parent_path().string());
-}
-
-bool OpenGameGraphics(int width, int height, bool fullscreen) {
-  if (HeadlessGraphics) {
-    engine::StartNull(width, height);
-    return true;
-  }
-  rt::GraphicsSettings settings;
-  settings.title = ProgramTitle;
-  settings.width = width;
-  settings.height = height;
-  settings.depth = GraphicsDepth;
-  settings.hz = RefreshRate;
-  settings.fullscreen = fullscreen;
-  GameWindow = rt::GraphicsWindow::Open(settings);
-  if (!GameWindow) {
-    WriteLog("Could not open the graphics: " + rt::LastGraphicsError());
-    return false;
-  }
-  if (!engine::StartGL(width, height)) WriteLog("The 3D engine could not start in the graphics.");
-  rt::HideMouse();
-  return true;
 }
 
 namespace {
@@ -78,15 +62,6 @@ void ShutDownGame() {
   engine::EndGraphics();
   GameWindow.reset();
   CloseDatabase();
-}
-
-void BuildLocaleArrays() {
-  LocaleTexts.CreateArray("ARRAY_ONOFF", OnOffTexts, "|");
-  LocaleTexts.CreateArray("ARRAY_YESNO", YesNoTexts, "|");
-  LocaleTexts.CreateArray("ARRAY_CAMERAMODE", CameraModeTexts, "|");
-  LocaleTexts.CreateArray("ARRAY_MEDIAQUALITY", MediaQualityTexts, "|");
-  LocaleTexts.CreateArray("ARRAY_MENU", MenuTexts, "|");
-  LocaleTexts.CreateArray("ARRAY_SHADERMODE", ShaderModeTexts, "|");
 }
 
 void CreatePlayerAndCamera() {
@@ -191,6 +166,8 @@ void InitGame() {
 }
 
 void StartGame(const std::vector<std::string>& args) {
+  NewMapAction = StartNewMap;
+  ShutDownStep = ShutDownGame;
   rt::SetLogHandler([](const std::string& line) { WriteLog(line); });
   SetLoadingScreen(DrawLoadingScreen);
   DesktopWidth = rt::DesktopWidth();

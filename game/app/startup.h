@@ -1,6 +1,6 @@
 // The program's entry and start-up: the command line, the start-up sequence InitGame (log,
 // beats, databases, locale, flags, loader scan, graphics, camera and player, media, HUD, first
-// map), the graphics opening and closing, and Main with its loop.
+// map), the shutdown, and Main with its loop.
 #pragma once
 
 #include <string>
@@ -8,17 +8,18 @@
 
 namespace game {
 
+// The language of the locale texts at start-up.
+inline const std::string DefaultLanguage = "EN";
+// The main camera's field of view in degrees.
+inline constexpr int FieldOfView = 120;
+
 // args[0] is the program path; args[1] becomes StartMapName, args[2] AutoLaunch.
 void ReadCommandLine(const std::vector<std::string>& args);
 // Makes the folder of the running executable the working folder; false when it cannot.
 bool ChangeToProgramFolder();
-// Opens the game's graphics (an SDL window, or with HeadlessGraphics the null renderer) at
-// width x height and starts the engine in it; false when no window could be opened.
-bool OpenGameGraphics(int width, int height, bool fullscreen);
 // Releases the beats and the torch timer, frees the scene and closes the graphics (before the
 // program ends; nothing is saved).
 void ShutDownGame();
-void BuildLocaleArrays();
 void CreatePlayerAndCamera();
 void LoadGuiMedia();
 void LoadMedia();
@@ -30,8 +31,8 @@ extern LaunchStepFunction LaunchStep;
 // Lists the maps and opens the graphics at the current size, windowed; ends the program with
 // code 1 when they cannot open.
 void OpenWithoutLauncher();
-// Sets the desktop values and the timing, reads the command line, runs InitGame and adds the
-// event hook.
+// Gives the menu and the end of the program their actions (StartNewMap, ShutDownGame), sets the
+// desktop values and the timing, reads the command line, runs InitGame and adds the event hook.
 void StartGame(const std::vector<std::string>& args);
 // StartGame, then frames until the application is asked to terminate. Returns the exit code.
 int Main(const std::vector<std::string>& args);

@@ -1,6 +1,5 @@
-// Game-wide globals shared by the game's parts: the folders of the data tree and the screenshots,
-// the screenshot counter and the log switches. The start-up sets them; the parts that need one
-// read it from here.
+// Game-wide names shared by the game's parts: the folders of the data tree and the size of the
+// level grid.
 #pragma once
 
 #include <string>
@@ -19,14 +18,8 @@ inline const std::string LoaderFolder = "data/textures/loader/";
 inline const std::string SoundFolder = "data/sounds/";
 inline const std::string LocaleFolder = "data/locale/";
 
-// Folder of the numbered screenshot files.
-inline const std::string ScreenshotFolder = "screenshots/";
-
-// Number of the next screenshot; NextScreenshotName moves it to the first free number.
-extern int ScreenshotCounter;
-// 1: every log line is also printed to the console.
-extern int LogEcho;
-// 1: every log line is appended to the log file.
-extern int LogToFile;
+// The level grid: GridSize x GridSize cells of GridCellSize units.
+inline constexpr int GridSize = 36;
+inline constexpr int GridCellSize = 128;
 
 }  // namespace game

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
-#include "game/core/globals.h"
 #include "runtime/core/files.h"
 
 namespace game {
+
+int LogEcho = 1;
+int LogToFile = 1;
 
 void OpenLogFile() {
   rt::DeleteFile(LogFileName);
@@ -33,20 +35,6 @@ void WriteLog(std::string_view text) {
     }
     std::fclose(file);
   }
-}
-
-std::string ScreenshotFileName(int number) {
-  std::string digits = std::to_string(number);
-  if (digits.size() < 4)
-    digits.insert(0, 4 - digits.size(), '0');
-  return "Screenshot " + digits + ".jpg";
-}
-
-std::string NextScreenshotName() {
-  while (rt::FileType(ScreenshotFolder + ScreenshotFileName(ScreenshotCounter)) != rt::FILETYPE_NONE) {
-    ++ScreenshotCounter;
-  }
-  return ScreenshotFileName(ScreenshotCounter);
 }
 
 }  // namespace game

@@ -48,6 +48,8 @@ extern engine::Texture MinimapTexture;
 extern engine::Entity VisitedMarker;
 
 inline constexpr int VisitedTableSize = 35;
+// Width and height in pixels of the minimap render.
+inline constexpr int MinimapSize = 512;
 
 // ---- Lightning -----------------------------------------------------------------------------
 
@@ -68,6 +70,8 @@ extern float TorchPhaseA, TorchPhaseB;  // flicker phases in degrees
 extern float TorchFlicker;              // the last flicker value
 extern int64_t TorchLastUpdate;         // clock of the last flicker step
 extern float LightScale;                // colour divisor, raised to 128 by the light switch
+// 0.75 to 1.0, the slow flicker of the hand light and the crystal; set by the frame loop.
+extern float TorchFactor;
 
 // One flicker step of the player's torch colour: at most one per frame factor's worth of
 // milliseconds, and none for a base of 0 or less.

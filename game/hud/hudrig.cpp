@@ -2,9 +2,11 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "game/app/globals.h"
+#include "game/core/globals.h"
+#include "game/core/screen.h"
 #include "game/hud/hud.h"
 #include "game/media/media.h"
+#include "game/objects/camera.h"
 #include "game/toolbox/procmesh.h"
 
 namespace game {

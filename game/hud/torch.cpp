@@ -2,9 +2,10 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "game/app/globals.h"
 #include "game/core/flags.h"
+#include "game/core/input.h"
 #include "game/hud/hud.h"
+#include "game/map/current_map.h"
 #include "game/objects/debugoverlay.h"
 #include "game/toolbox/degrees.h"
 #include "runtime/core/clock.h"
@@ -16,6 +17,7 @@ float TorchPhaseA = 0, TorchPhaseB = 0;
 float TorchFlicker = 0;
 int64_t TorchLastUpdate = 0;
 float LightScale = 0;
+float TorchFactor = 0;
 
 void UpdateTorch(TPlayer& player, int base, float amplitude, int r, int g, int b) {
   const int64_t now = rt::Millisecs();

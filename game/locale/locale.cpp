@@ -10,6 +10,7 @@
 namespace game {
 
 TLocale LocaleTexts;
+TLocaleArray OnOffTexts, YesNoTexts, CameraModeTexts, MediaQualityTexts, MenuTexts, ShaderModeTexts;
 
 namespace {
 
@@ -92,6 +93,15 @@ std::string TLocale::Get(const std::string& key) const {
 void TLocale::CreateArray(const std::string& key, TLocaleArray& array,
                           const std::string& separator) const {
   array = TLocaleArray(SplitText(Get(key), separator));
+}
+
+void BuildLocaleArrays() {
+  LocaleTexts.CreateArray("ARRAY_ONOFF", OnOffTexts, "|");
+  LocaleTexts.CreateArray("ARRAY_YESNO", YesNoTexts, "|");
+  LocaleTexts.CreateArray("ARRAY_CAMERAMODE", CameraModeTexts, "|");
+  LocaleTexts.CreateArray("ARRAY_MEDIAQUALITY", MediaQualityTexts, "|");
+  LocaleTexts.CreateArray("ARRAY_MENU", MenuTexts, "|");
+  LocaleTexts.CreateArray("ARRAY_SHADERMODE", ShaderModeTexts, "|");
 }
 
 }  // namespace game

@@ -51,4 +51,9 @@ std::vector<std::string> SplitText(const std::string& text, const std::string& s
 // The game's locale texts.
 extern TLocale LocaleTexts;
 
+// The game's lists split from its locale texts ("ARRAY_ONOFF" and so on at "|").
+extern TLocaleArray OnOffTexts, YesNoTexts, CameraModeTexts, MediaQualityTexts, MenuTexts, ShaderModeTexts;
+// Splits the six lists from LocaleTexts in its current language.
+void BuildLocaleArrays();
+
 }  // namespace game

@@ -5,6 +5,8 @@
 
 namespace game {
 
+std::unique_ptr<TCam> MainCamera;
+
 TCam::TCam() : width(engine::GraphicsWidth()), Height(engine::GraphicsHeight()) {}
 
 void TCam::Add() {

@@ -5,6 +5,8 @@
 // Its turning routine composes rotations as quaternions (the toolbox's quaternion turning).
 #pragma once
 
+#include <memory>
+
 #include "engine/engine.h"
 
 namespace game {
@@ -64,5 +66,8 @@ class TCam {
   float Xspeed = 0, Yspeed = 0, Zspeed = 0;
   int Glob = 0;
 };
+
+// The game's camera, which the player carries; made by the start-up.
+extern std::unique_ptr<TCam> MainCamera;
 
 }  // namespace game

@@ -26,6 +26,8 @@ float MouseDeltaX = 0;
 float MouseDeltaY = 0;
 float MouseSensitivity = 1.0f;
 
+std::unique_ptr<TPlayer> ThePlayer;
+
 namespace {
 constexpr float kCell = 128.0f;
 constexpr int kHalfCell = 64;

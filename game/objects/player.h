@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/engine.h"
@@ -80,5 +81,8 @@ class TPlayer {
   int ScreenHalfHeight() const;
   void CentreCameraMouse();
 };
+
+// The game's player; made by the start-up.
+extern std::unique_ptr<TPlayer> ThePlayer;
 
 }  // namespace game

@@ -1,12 +1,26 @@
-// The game's screenshot key: the current back buffer as the next numbered JPEG file.
-#include <string>
+#include "game/toolbox/screenshot.h"
 
-#include "game/core/globals.h"
 #include "game/core/log.h"
+#include "game/toolbox/textbox.h"
+#include "runtime/core/files.h"
+#include "runtime/core/text.h"
 #include "runtime/graphics/readback.h"
 #include "runtime/graphics/target.h"
 
 namespace game {
+
+int ScreenshotCounter = 0;
+
+std::string ScreenshotFileName(int number) {
+  return "Screenshot " + PadLeft(rt::IntToString(number), 4, "0") + ".jpg";
+}
+
+std::string NextScreenshotName() {
+  while (rt::FileType(ScreenshotFolder + ScreenshotFileName(ScreenshotCounter)) != rt::FILETYPE_NONE) {
+    ++ScreenshotCounter;
+  }
+  return ScreenshotFileName(ScreenshotCounter);
+}
 
 void TakeScreenshot() {
   // The key arrives between frames, after a flip, when the back buffer holds no finished frame;

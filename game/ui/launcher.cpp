@@ -4,14 +4,14 @@
 #include <cctype>
 #include <cstddef>
 
-#include "game/app/events.h"
-#include "game/app/globals.h"
-#include "game/app/mapswitch.h"
-#include "game/app/startup.h"
+#include "game/core/globals.h"
 #include "game/core/log.h"
+#include "game/core/quit.h"
+#include "game/core/screen.h"
 #include "game/core/stopwatch.h"
 #include "game/locale/locale.h"
 #include "runtime/core/events.h"
+#include "runtime/core/files.h"
 #include "runtime/core/program.h"
 #include "runtime/core/text.h"
 #include "runtime/draw2d/draw2d.h"
@@ -20,6 +20,11 @@
 #include "runtime/gui/gui.h"
 
 namespace game {
+
+std::string StartMapName = "castle1";
+std::string AutoLaunch = "false";
+std::vector<std::string> MapFileList;
+std::vector<std::string> ResolutionList(999);
 
 rt::ImageRef TitleImage;
 rt::Gadget* LauncherWindow = nullptr;
@@ -34,6 +39,31 @@ rt::Gadget* CancelButton = nullptr;
 int LauncherDone = 0;
 
 namespace {
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// Deep enough for any data tree, and an end to folder links that loop.
+constexpr int kMaxScanDepth = 16;
+
+int ScanMapFolder(const std::string& folder, int depth, int selected) {
+  for (const std::string& real : rt::ReadDir(folder)) {
+    const std::string entry = Lower(real);
+    const std::string path = folder + "/" + real;
+    if (rt::FileType(path) == rt::FILETYPE_DIR) {
+      if (depth < kMaxScanDepth) selected = ScanMapFolder(path, depth + 1, selected);
+    } else if (rt::ExtractExt(entry) == "bsp") {
+      // Only the extension goes: a name with ".bsp" inside it keeps the rest.
+      const std::string name = entry.substr(0, entry.size() - 4);
+      MapFileList.push_back(name);
+      if (name == StartMapName) selected = static_cast<int>(MapFileList.size()) - 1;
+    }
+  }
+  return selected;
+}
 
 std::string SizeText(int width, int height) {
   return rt::IntToString(width) + "x" + rt::IntToString(height);
@@ -74,6 +104,12 @@ void Launch() {
 }
 
 }  // namespace
+
+int ScanMapFiles(const std::string& folder) {
+  std::string root = folder;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return ScanMapFolder(root, 0, -1);
+}
 
 ResolutionItems ListResolutionModes(const std::vector<rt::DisplayMode>& modes, int width, int height) {
   if (width == 0 || height == 0) {
@@ -141,10 +177,7 @@ LaunchChoice ChooseLaunch(int resolutionIndex, const std::string& mapText, bool 
 }
 
 bool WantsAutoLaunch(const std::string& autoLaunch) {
-  std::string lower = autoLaunch;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower == "true";
+  return Lower(autoLaunch) == "true";
 }
 
 void ListResolutions(int width, int height) {

@@ -8,6 +8,9 @@
 // The choices are worked out apart from the gadgets (ListResolutionModes, ListMapChoices,
 // ChooseLaunch, WantsAutoLaunch), so they hold without a display. A launch with nothing selected in a box
 // takes the desktop size, or "Main Menu".
+//
+// The launch's values live here: the map to start with and the auto-launch switch (the command
+// line sets them first), the levels found in the map folder and the listed sizes.
 #pragma once
 
 #include <string>
@@ -22,8 +25,24 @@ class Gadget;
 
 namespace game {
 
+// The map the game starts with, or MainMenuName for the main menu.
+extern std::string StartMapName;  // "castle1"
+// "true" (in any case) launches at once with the preselected choices.
+extern std::string AutoLaunch;    // "false"
+inline const std::string MainMenuName = "Main Menu";
+// The launcher window is this much higher than its title picture.
+inline constexpr int LauncherExtraHeight = 200;
+
+// The level names of the map folder, in scan order.
+extern std::vector<std::string> MapFileList;
+// Appends the level names of the ".bsp" files under folder (lower-cased, extension removed) to
+// MapFileList; returns the index of the last entry equal to StartMapName, or -1.
+int ScanMapFiles(const std::string& folder);
+
 // At most this many sizes are listed (the slots of ResolutionList).
 inline constexpr int MaxResolutions = 999;
+// "WIDTHxHEIGHT" of the listed sizes, in the launcher's order; empty texts after them.
+extern std::vector<std::string> ResolutionList;  // 999 entries
 // The launcher's picture size when "data/gfx/title.tga" cannot be loaded.
 inline constexpr int MissingTitleWidth = 512;
 inline constexpr int MissingTitleHeight = 256;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "game/app/globals.h"
 #include "game/core/flags.h"
+#include "game/core/screen.h"
+#include "game/locale/locale.h"
 #include "game/media/media.h"
+#include "game/objects/camera.h"
 #include "game/toolbox/texts.h"
 #include "game/ui/overlay.h"
 #include "runtime/draw2d/draw2d.h"
@@ -12,6 +14,7 @@
 namespace game {
 
 TGUI GameGUI;
+MenuActionFunction NewMapAction = nullptr;
 
 namespace {
 

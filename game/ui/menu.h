@@ -80,6 +80,12 @@ class TButton {
 // skins and makes the six buttons titled MenuTexts[0..5].
 void InitButtons();
 
+// What a click on one of the first five buttons does: the program's StartNewMap, which the
+// start-up sets (while it is null those buttons do nothing). The last button ends the program
+// (QuitProgram).
+using MenuActionFunction = void (*)();
+extern MenuActionFunction NewMapAction;
+
 // The title text of the menu button id: MenuTexts[id] in capitals ("" past the list's end).
 std::string MenuTitle(int id);
 // Capitals of UTF-8 text for the Latin letters and the Latin-1 accented ones (ä becomes Ä;

@@ -1,5 +1,4 @@
 #include "game/ui/overlay.h"
-#include "game/hud/hud.h"
 
 #include <GL/glew.h>
 
@@ -7,14 +6,16 @@
 #include <cstring>
 
 #include "engine/engine.h"
-#include "game/app/debuginfo.h"
-#include "game/app/events.h"
-#include "game/app/globals.h"
-#include "game/app/mapswitch.h"
 #include "game/core/flags.h"
+#include "game/core/input.h"
+#include "game/core/quit.h"
+#include "game/core/screen.h"
+#include "game/hud/hud.h"
 #include "game/locale/locale.h"
 #include "game/media/media.h"
+#include "game/objects/camera.h"
 #include "game/toolbox/textbox.h"
+#include "game/ui/debuginfo.h"
 #include "game/ui/menu.h"
 #include "runtime/draw2d/draw2d.h"
 #include "runtime/graphics/input.h"
@@ -171,9 +172,11 @@ void DrawMenu() {
     rt::FlushKeys();
     if (button.id < 5 && button.Hover() && clicked) {
       clicked = false;
-      StartNewMap();
-      // The map switch ended 2D drawing for its loading frames; the rest of the pass draws in 2D.
-      Begin2D();
+      if (NewMapAction != nullptr) {
+        NewMapAction();
+        // The map switch ended 2D drawing for its loading frames; the rest of the pass draws in 2D.
+        Begin2D();
+      }
     }
     if (button.id == 5 && button.Hover() && clicked)
       QuitProgram();

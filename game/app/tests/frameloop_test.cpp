@@ -3,11 +3,11 @@
 
 #include "engine/engine.h"
 #include "engine/renderer.h"
-#include "game/app/debuginfo.h"
+#include "game/ui/debuginfo.h"
 #include "game/app/frameloop.h"
-#include "game/app/resolution.h"
 #include "game/app/mapswitch.h"
 #include "game/app/tests/app_fixture.h"
+#include "game/core/screen.h"
 #include "game/map/render_state.h"
 #include "runtime/core/keys.h"
 

@@ -3,7 +3,6 @@
 // executable of its own.
 #include <gtest/gtest.h>
 
-#include "game/app/globals.h"
 #include "game/app/mapswitch.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
-#include "game/core/globals.h"
+#include "game/core/log.h"
 #include "game/map/tbsp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "game/core/globals.h"
+#include "game/core/log.h"
 #include "game/media/media.h"
 #include "runtime/core/paths.h"
 

@@ -7,9 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/app/globals.h"
-#include "game/core/globals.h"
 #include "game/core/log.h"
+#include "game/core/screen.h"
 #include "game/core/tests/log_lines.h"
 #include "game/ui/launcher.h"
 #include "runtime/core/paths.h"

@@ -1,6 +1,7 @@
 // The main menu through the recording 2D backend: button layout and hit rectangles at
 // 1280 x 800, hovering, highlighting, the skin cut, DEBUG guide lines, titles in capitals,
-// missing media, and clicks that start a map or quit.
+// missing media, and clicks beside the buttons or without a click (the program's tests click
+// the buttons).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -272,34 +273,6 @@ TEST(SkinCut, MissingSkinsLeaveThePiecesNull) {
   gui.InitButtons();
   EXPECT_TRUE(gui.off_left && gui.off_center && gui.off_right);
   EXPECT_FALSE(gui.on_left || gui.on_center || gui.on_right);
-}
-
-TEST_F(Menu, AReleasedClickOnAButtonStartsAMapOrQuits) {
-  RegisterMenuMedia();
-  for (int id = 0; id < 6; ++id) {
-    SCOPED_TRACE(id);
-    InitButtons();
-    GameFlags.Set("MAINMENU", 1);
-    GameFlags.Set("SCROLL", 1);
-    DrawOverlay();  // hit rectangles
-    Mouse(640, static_cast<int>(264 + id * 60 + 20));
-    MouseClicked1 = 1;
-    bool ended = false;
-    try {
-      DrawOverlay();
-    } catch (const ExitCalled& exit) {
-      ended = true;
-      EXPECT_EQ(exit.code, 0);
-    }
-    EXPECT_EQ(ended, id == 5);
-    if (id < 5) {
-      EXPECT_EQ(GameFlags.Get("MAINMENU"), 0);
-      EXPECT_EQ(GameFlags.Get("SCROLL"), 0);
-      EXPECT_EQ(MouseClicked1, 0);
-    }
-    MainCamera = std::make_unique<TCam>();
-    MainCamera->Add();
-  }
 }
 
 TEST_F(Menu, WithoutAClickOrOffTheButtonsNothingStarts) {

@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/app/globals.h"
-#include "game/app/resolution.h"
 #include "game/core/flags.h"
-#include "game/core/globals.h"
+#include "game/core/input.h"
 #include "game/core/log.h"
+#include "game/core/screen.h"
+#include "game/locale/locale.h"
 #include "game/media/loading.h"
 #include "game/media/media.h"
+#include "game/objects/camera.h"
+#include "game/ui/launcher.h"
 #include "game/ui/menu.h"
 #include "runtime/core/program.h"
 #include "runtime/draw2d/draw2d.h"

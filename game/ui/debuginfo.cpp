@@ -1,12 +1,16 @@
-#include "game/app/debuginfo.h"
+#include "game/ui/debuginfo.h"
 
 #include <cmath>
 
 #include "engine/engine.h"
-#include "game/app/globals.h"
 #include "game/core/flags.h"
+#include "game/core/globals.h"
+#include "game/core/screen.h"
 #include "game/hud/hud.h"
+#include "game/locale/locale.h"
+#include "game/map/current_map.h"
 #include "game/media/media.h"
+#include "game/objects/camera.h"
 #include "game/ui/overlay.h"
 #include "runtime/core/clock.h"
 

@@ -7,8 +7,8 @@
 
 #include <fstream>
 
+#include "game/app/tests/window_fixture.h"
 #include "game/ui/launcher.h"
-#include "game/ui/tests/window_fixture.h"
 #include "runtime/gui/gui.h"
 
 namespace game::uitest {

@@ -10,9 +10,9 @@
 
 #include "engine/engine.h"
 #include "game/app/frameloop.h"
+#include "game/app/tests/window_fixture.h"
 #include "game/hud/hud.h"
 #include "game/ui/overlay.h"
-#include "game/ui/tests/window_fixture.h"
 #include "runtime/graphics/readback.h"
 #include "runtime/graphics/target.h"
 #include "runtime/graphics/window.h"

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "game/app/events.h"
-#include "game/app/globals.h"
+#include "game/app/mapswitch.h"
 #include "game/app/startup.h"
 #include "game/app/tests/app_fixture.h"
 #include "game/core/flags.h"
 #include "game/core/globals.h"
+#include "game/core/input.h"
+#include "game/core/log.h"
+#include "game/core/screen.h"
 #include "game/media/media.h"
 #include "game/ui/launcher.h"
 #include "game/ui/menu.h"
