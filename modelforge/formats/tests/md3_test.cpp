@@ -6,6 +6,7 @@
 
 #include "modelforge/formats/md3.h"
 #include "modelforge/formats/tests/md3_builder.h"
+#include "modelforge/formats/tests/player_set.h"
 #include "modelforge/formats/tests/test_helpers.h"
 
 namespace modelforge {
@@ -508,7 +509,8 @@ TEST(Md3RoundTrip, ReadWriteReadKeepsTheModel) {
   EXPECT_EQ(second.m_transferFrameNames[1], "exactly16chars!!");
 }
 
-TEST(Md3RoundTrip, RandomModelSurvivesBitForBit) {
+// Three surfaces and three tags of random values in five frames.
+Md3File RandomModel() {
   std::srand(7);
   auto random16 = [] { return static_cast<std::int16_t>(std::rand() % 65536 - 32768); };
   Md3File f;
@@ -551,12 +553,142 @@ TEST(Md3RoundTrip, RandomModelSurvivesBitForBit) {
     }
     f.surfaces.push_back(surface);
   }
+  return f;
+}
+
+TEST(Md3RoundTrip, RandomModelSurvivesBitForBit) {
+  const Md3File f = RandomModel();
   ModelStore first;
   ASSERT_TRUE(ReadMd3(BuildMd3(f), first).ok());
   ASSERT_TRUE(WriteMd3("random.md3", test::ExportAll(first.m_transferObjects, first.m_transferFrameNames)).ok());
   ModelStore second;
   ASSERT_TRUE(LoadMd3("random.md3", second).ok());
   ExpectSameModel(first, second);
+}
+
+// ---- Writer output, byte for byte -----------------------------------------------------------
+// Hashes of the bytes the writer made of these models before it was made fast: a faster writer
+// (or reader) must give exactly the same files.
+
+// What the writer makes of `file` once read.
+std::vector<std::uint8_t> Rewritten(const std::vector<std::uint8_t>& file) {
+  ModelStore store;
+  std::vector<std::uint8_t> bytes;
+  EXPECT_TRUE(ReadMd3(file, store).ok());
+  EXPECT_TRUE(EncodeMd3(test::ExportAll(store.m_transferObjects, store.m_transferFrameNames), bytes).ok());
+  return bytes;
+}
+
+TEST(Md3WriterBytes, GeneratedPlayerModelsAndTheirRoundTrips) {
+  struct Golden {
+    const char* path;
+    std::uint64_t written;    // the generated model as written
+    std::uint64_t rewritten;  // that file read and written again
+  };
+  static const Golden kGolden[] = {
+      {"players/player01/head.md3", 0xe77074492a3118edull, 0xdc6dc7ae18ce1939ull},
+      {"players/player01/upper.md3", 0x081d22ed484a138aull, 0xe4103aa01bde88f8ull},
+      {"players/player01/lower.md3", 0x79248ff56afe4f65ull, 0xc787fcf2ed8b18caull},
+      {"players/player02/head.md3", 0x0097395e6ba0e112ull, 0xfc7c37e859e6b343ull},
+      {"players/player02/upper.md3", 0xfff856469518c14full, 0x044c43137dd44790ull},
+      {"players/player02/lower.md3", 0x42129bc86e8ca769ull, 0xafa9c413379a67d3ull},
+      {"players/player03/head.md3", 0xf4eb2a740c5e95f4ull, 0x23169e7d872559f3ull},
+      {"players/player03/upper.md3", 0x0f25632472391237ull, 0xf4e7a51cacb1b448ull},
+      {"players/player03/lower.md3", 0x3d4f43d61ac0fbc3ull, 0xe43c821a98e0bc52ull},
+      {"players/player04/head.md3", 0x163482345dbaa3deull, 0x3891ac72ac741ad7ull},
+      {"players/player04/upper.md3", 0xe4af761679d8281dull, 0x768bbbff932e76cfull},
+      {"players/player04/lower.md3", 0x7cec618711fa4434ull, 0xc85ca42c01c27201ull},
+      {"players/player05/head.md3", 0x11816d9b8b72cd8bull, 0x9a097692c418db7dull},
+      {"players/player05/upper.md3", 0x2e947e06266973cfull, 0x4a1803af1fbac933ull},
+      {"players/player05/lower.md3", 0xb3cc1f8d31df7fb8ull, 0x35f0d9739f5be792ull},
+      {"players/player06/head.md3", 0x154f10b328fb0bc3ull, 0x33ca42c52ba9401aull},
+      {"players/player06/upper.md3", 0x0eec2b59bba83a89ull, 0x6155e0b39561cbeaull},
+      {"players/player06/lower.md3", 0xa4d0b7c9ca98cbffull, 0xa31c2e47fe329257ull},
+      {"players/player07/head.md3", 0x2c31005606afcf74ull, 0xef56559e56a76c17ull},
+      {"players/player07/upper.md3", 0xe57ed6386c55e951ull, 0x847c19209ebff83dull},
+      {"players/player07/lower.md3", 0x20213331190b2bd6ull, 0x4bec07d7d06691b4ull},
+      {"players/player08/head.md3", 0xb48167b9d4bdbd15ull, 0xc08f9f01ac9d5394ull},
+      {"players/player08/upper.md3", 0x1e34b81580c742c8ull, 0xf7b2357623750b4bull},
+      {"players/player08/lower.md3", 0x602cc935f751a4c2ull, 0xa8fb056635af02a9ull},
+      {"players/player09/head.md3", 0x2422d3852e94367aull, 0x991eb1194c1cd844ull},
+      {"players/player09/upper.md3", 0x48980b6905e63d70ull, 0x46537480f07db479ull},
+      {"players/player09/lower.md3", 0x816a44f62c6592e2ull, 0x8487aa162f79264eull},
+      {"players/player10/head.md3", 0xebb22957725d1034ull, 0x8012504610a34588ull},
+      {"players/player10/upper.md3", 0x1c29072a2d571faaull, 0xfa54e01881ff1201ull},
+      {"players/player10/lower.md3", 0xa15a063e7f9b8c10ull, 0xa9ff20f9004e94bcull},
+      {"players/player11/head.md3", 0x02e6746f3e514f8full, 0x392af07a87d435e0ull},
+      {"players/player11/upper.md3", 0x76991c20850e6fa7ull, 0xb77cd8e46748d2f7ull},
+      {"players/player11/lower.md3", 0x6093aac8b3e8501full, 0x42379423dd5d6b32ull},
+      {"players/player12/head.md3", 0x7b92fbbb4e92e0b4ull, 0xe68fd307456b9a65ull},
+      {"players/player12/upper.md3", 0x99a30725320e5c56ull, 0x6b721c29eb0d9e27ull},
+      {"players/player12/lower.md3", 0xe9cbe84d60aff67cull, 0x21d7d20f2a4ef98full},
+      {"players/player13/head.md3", 0xa38ba3f16437284aull, 0x116309b60608c1f2ull},
+      {"players/player13/upper.md3", 0x92aed405c60b59e3ull, 0x335ada2899243080ull},
+      {"players/player13/lower.md3", 0x4fb6102d00ad9273ull, 0xf88cfa33f460c221ull},
+      {"players/player14/head.md3", 0xb7729207b8323c82ull, 0x9520f76c78c9b9caull},
+      {"players/player14/upper.md3", 0xfab4278a871fd5d5ull, 0xb068163526addf74ull},
+      {"players/player14/lower.md3", 0x9c08f35f26287034ull, 0x6f65f38984cd6035ull},
+      {"players/player15/head.md3", 0x552774680e00a07eull, 0xcc897b424cb83c18ull},
+      {"players/player15/upper.md3", 0x29c40eb75ac3cba7ull, 0x8c4480cf9f00a669ull},
+      {"players/player15/lower.md3", 0x2551fa5450e46b1aull, 0x16776fe5be8b0bc6ull},
+      {"players/player16/head.md3", 0x30f9df4de29457c7ull, 0xb826abcee0fe3c0dull},
+      {"players/player16/upper.md3", 0x480a4a6859c3675aull, 0x20000b0d2bbd3f8bull},
+      {"players/player16/lower.md3", 0x755ad31da82bfc79ull, 0x2bb01f54caee64c5ull},
+      {"players/player17/head.md3", 0x76aef8f02c26db9cull, 0x2155925963dbd02bull},
+      {"players/player17/upper.md3", 0x684d866826e4eba4ull, 0xf66f180e957aa427ull},
+      {"players/player17/lower.md3", 0xdc6729e259a29e6bull, 0xb504a7ba403c7adfull},
+      {"players/player18/head.md3", 0xc0fcbec547f2ab95ull, 0xfb46b0d45ee61e98ull},
+      {"players/player18/upper.md3", 0x766bd84c7b7fcc25ull, 0x961d6c9c6fa91e85ull},
+      {"players/player18/lower.md3", 0xe50a4060b9a0ede4ull, 0x0663ec9f15c6fa27ull},
+      {"players/player19/head.md3", 0x9bc940f99497eca2ull, 0x1726e0c4a1e9deffull},
+      {"players/player19/upper.md3", 0x80e35251561be34bull, 0xac3fc9ada7db163full},
+      {"players/player19/lower.md3", 0x86ac4fdc8e60310dull, 0xd3dcb62ff267bcadull},
+      {"players/player20/head.md3", 0x9a59423d39ac5aacull, 0xb2aac9086096fc87ull},
+      {"players/player20/upper.md3", 0x08b0f92cc0eedc1full, 0x8cb8adf66824d66eull},
+      {"players/player20/lower.md3", 0xd412e111e1f6d207ull, 0x23a6261c31bc9ce6ull},
+  };
+  ASSERT_EQ(std::size(kGolden), static_cast<std::size_t>(test::kPlayerSetSize));
+  for (int i = 0; i < test::kPlayerSetSize; ++i) {
+    const test::GeneratedModel model = test::MakePlayerModel(i);
+    const Golden& golden = kGolden[i];
+    EXPECT_EQ(model.path, golden.path);
+    std::vector<std::uint8_t> written;
+    ASSERT_TRUE(EncodeMd3(model.Export(), written).ok()) << model.path;
+    EXPECT_EQ(test::HashBytes(written), golden.written) << model.path;
+    EXPECT_EQ(test::HashBytes(Rewritten(written)), golden.rewritten) << model.path;
+  }
+}
+
+TEST(Md3WriterBytes, TestFixturesReadAndWritten) {
+  struct Golden {
+    const char* fixture;
+    std::uint64_t rewritten;
+  };
+  static const Golden kGolden[] = {
+      {"small model", 0x6150da89123fd01eull},
+      {"random model", 0x30460fd953a70becull},
+      {"fuzz-03.md3", 0x9caa560f9b3c0130ull},
+      {"fuzz-05.md3", 0xa6fa151f3981a47bull},
+      {"fuzz-06.md3", 0xae2fa86e9d1357ebull},
+      {"fuzz-07.md3", 0x1ada75343796cd2full},
+      {"fuzz-09.md3", 0x9623d4e394b5a4d3ull},
+      {"second_surface_wrong_ident.md3", 0xcd81a091f19a1c6full},
+      {"tags_only.md3", 0x5c665e79b7eab1b3ull},
+      {"two_surfaces_one_tag.md3", 0xb5da5235c3599656ull},
+  };
+  for (const Golden& golden : kGolden) {
+    const std::string name = golden.fixture;
+    std::vector<std::uint8_t> file;
+    if (name == "small model") {
+      file = BuildMd3(SmallModel());
+    } else if (name == "random model") {
+      file = BuildMd3(RandomModel());
+    } else {
+      file = test::ReadFile(std::string(VR_SOURCE_DIR) + "/modelforge/formats/tests/corpus/md3/" + name);
+    }
+    ASSERT_FALSE(file.empty()) << name;
+    EXPECT_EQ(test::HashBytes(Rewritten(file)), golden.rewritten) << name;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Shared helpers of the format tests: export sets over a list of objects, angles between
-// normals, temporary files.
+// normals, temporary files, hashes of bytes.
 #pragma once
 
 #include <algorithm>
@@ -46,6 +46,15 @@ inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& 
 inline void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+// The 64-bit FNV-1a hash of `bytes`: golden values of the writer's output.
+inline std::uint64_t HashBytes(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (std::uint8_t byte : bytes) {
+    hash = (hash ^ byte) * 0x100000001b3ull;
+  }
+  return hash;
 }
 
 inline std::vector<std::uint8_t> ReadFile(const std::string& path) {
