@@ -1,12 +1,14 @@
 #include "modelforge/formats/md3.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "modelforge/formats/byte_reader.h"
+#include "modelforge/formats/md3_angles.h"
 #include "runtime/core/files.h"
 #include "runtime/core/replace_file.h"
 
@@ -24,9 +26,6 @@ constexpr std::int64_t kTriangleSize = 12;
 constexpr std::int64_t kTexCoordSize = 8;
 constexpr std::int64_t kVertexSize = 8;
 
-// File (x, y, z) is internal (y, z, x).
-Vec3 FromFile(double x, double y, double z) { return {y, z, x}; }
-
 std::array<float, 3> ReadFileVector(ByteReader& in) {
   const float x = in.F32();
   const float y = in.F32();
@@ -35,6 +34,77 @@ std::array<float, 3> ReadFileVector(ByteReader& in) {
 }
 
 FormatResult NotMd3() { return {kNotMd3, {}}; }
+
+// The decoded normal of (lat, lng) in file axes.
+Vec3 FileNormal(std::size_t lat, std::size_t lng) {
+  const Md3AngleStep& a = kMd3AngleSteps[lat];
+  const Md3AngleStep& b = kMd3AngleSteps[lng];
+  return {a.cos * b.sin, a.sin * b.sin, b.cos};
+}
+
+// Every code's decoded normal in internal axes (file (x, y, z) is internal (y, z, x)), made
+// once: latitude = high byte, longitude = low byte.
+const std::vector<Vec3>& InternalNormals() {
+  static const std::vector<Vec3> table = [] {
+    std::vector<Vec3> normals(65536);
+    for (std::size_t code = 0; code < normals.size(); ++code) {
+      const Vec3 n = FileNormal(code >> 8, code & 0xFF);
+      normals[code] = {n.y, n.z, n.x};
+    }
+    return normals;
+  }();
+  return table;
+}
+
+// One frame's vertex records as a range of what `Decode` makes of each record, so that a frame's
+// arrays are built straight from the file's bytes.
+template <class Decode>
+class VertexRecords {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = Vec3;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const Vec3*;
+  using reference = Vec3;
+
+  VertexRecords(const std::uint8_t* at, Decode decode) : at_(at), decode_(decode) {}
+
+  Vec3 operator*() const { return decode_(at_); }
+  VertexRecords& operator++() {
+    at_ += kVertexSize;
+    return *this;
+  }
+  VertexRecords operator++(int) {
+    VertexRecords before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const VertexRecords& other) const { return at_ == other.at_; }
+
+ private:
+  const std::uint8_t* at_;
+  Decode decode_;
+};
+
+// The values of `count` vertex records.
+template <class Decode>
+void DecodeVertices(const std::uint8_t* records, std::size_t count, Decode decode, std::vector<Vec3>& out) {
+  const VertexRecords<Decode> first(records, decode);
+  const VertexRecords<Decode> last(records + kVertexSize * static_cast<std::ptrdiff_t>(count), decode);
+  out.assign(first, last);
+}
+
+// File (x, y, z) / 64 is internal (y, z, x) / 64.
+struct RecordPosition {
+  Vec3 operator()(const std::uint8_t* record) const {
+    return {LoadI16(record + 2) / 64.0, LoadI16(record + 4) / 64.0, LoadI16(record) / 64.0};
+  }
+};
+
+struct RecordNormal {
+  const Vec3* table;  // InternalNormals()
+  Vec3 operator()(const std::uint8_t* record) const { return table[LoadU16(record + 6)]; }
+};
 
 // Reads the surface at `start` (its 108 header bytes are known to be inside the data).
 // Returns false when a count, offset or index does not fit the data.
@@ -50,10 +120,14 @@ bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, Mo
   const std::int64_t ofsShaders = start + in.I32();
   const std::int64_t ofsSt = start + in.I32();
   const std::int64_t ofsXyzNormals = start + in.I32();
-  if (numFrames < 0 || numShaders < 0 || !in.Fits(ofsSt, numVerts, kTexCoordSize) ||
-      !in.Fits(ofsTriangles, numTriangles, kTriangleSize) ||
-      !in.Fits(ofsXyzNormals, static_cast<std::int64_t>(numVerts) * numFrames, kVertexSize) ||
-      (numShaders > 0 && !in.Fits(ofsShaders, 1, kShaderSize))) {
+  if (numFrames < 0 || numShaders < 0) {
+    return false;
+  }
+  const std::uint8_t* st = in.Records(ofsSt, numVerts, kTexCoordSize);
+  const std::uint8_t* triangles = in.Records(ofsTriangles, numTriangles, kTriangleSize);
+  const std::uint8_t* vertices =
+      in.Records(ofsXyzNormals, static_cast<std::int64_t>(numVerts) * numFrames, kVertexSize);
+  if (!st || !triangles || !vertices || (numShaders > 0 && !in.Fits(ofsShaders, 1, kShaderSize))) {
     return false;
   }
   // Frames without vertices take no bytes; the file's frame count bounds them.
@@ -63,24 +137,19 @@ bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, Mo
   object.m_type = kMeshObject;
   object.m_vertexCount = numVerts;
   object.m_triangleCount = numTriangles;
+  const auto count = static_cast<std::size_t>(numVerts);
 
-  if (numVerts > 0) {
-    in.Seek(ofsSt);
-  }
-  object.m_texCoords.resize(static_cast<std::size_t>(numVerts));
-  for (TexCoord& st : object.m_texCoords) {
-    st.u = static_cast<double>(in.F32());
-    st.v = static_cast<double>(in.F32());
+  object.m_texCoords.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    object.m_texCoords[i] = {static_cast<double>(LoadF32(st + 8 * i)), static_cast<double>(LoadF32(st + 8 * i + 4))};
   }
 
-  if (numTriangles > 0) {
-    in.Seek(ofsTriangles);
-  }
   object.m_triangles.resize(static_cast<std::size_t>(numTriangles));
   for (Triangle& triangle : object.m_triangles) {
-    const std::int32_t i0 = in.I32();
-    const std::int32_t i1 = in.I32();
-    const std::int32_t i2 = in.I32();
+    const std::int32_t i0 = LoadI32(triangles);
+    const std::int32_t i1 = LoadI32(triangles + 4);
+    const std::int32_t i2 = LoadI32(triangles + 8);
+    triangles += kTriangleSize;
     for (std::int32_t index : {i0, i1, i2}) {
       if (index < 0 || index >= numVerts) {
         return false;
@@ -89,21 +158,12 @@ bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, Mo
     triangle = {i0, i2, i1};
   }
 
-  if (numVerts > 0 && numFrames > 0) {
-    in.Seek(ofsXyzNormals);
-  }
+  const RecordNormal normal{InternalNormals().data()};
   object.m_frames.resize(static_cast<std::size_t>(numFrames));
   for (ModelFrame& frame : object.m_frames) {
-    frame.m_positions.resize(static_cast<std::size_t>(numVerts));
-    frame.m_normals.resize(static_cast<std::size_t>(numVerts));
-    for (std::size_t i = 0; i < frame.m_positions.size(); ++i) {
-      const double x = in.I16();
-      const double y = in.I16();
-      const double z = in.I16();
-      frame.m_positions[i] = FromFile(x / 64, y / 64, z / 64);
-      const Vec3 n = DecodeMd3Normal(in.U16());
-      frame.m_normals[i] = FromFile(n.x, n.y, n.z);
-    }
+    DecodeVertices(vertices, count, RecordPosition{}, frame.m_positions);
+    DecodeVertices(vertices, count, normal, frame.m_normals);
+    vertices += kVertexSize * numVerts;
   }
 
   if (numShaders > 0) {
@@ -115,47 +175,160 @@ bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, Mo
 
 }  // namespace
 
+Vec3 DecodeMd3Normal(std::uint16_t code) { return FileNormal(code >> 8, code & 0xFF); }
+
 namespace {
 
-// Cosine and sine of each of the 256 angle steps, computed once.
-struct AngleTable {
-  std::array<double, 256> cos{};
-  std::array<double, 256> sin{};
-  AngleTable() {
-    for (int step = 0; step < 256; ++step) {
-      const double angle = step * 360.0 / 255.0 * kPi / 180.0;
-      cos[static_cast<std::size_t>(step)] = std::cos(angle);
-      sin[static_cast<std::size_t>(step)] = std::sin(angle);
-    }
-  }
-};
+// An angle in radians as steps of 360/255 degrees, computed as the format's rule does.
+double Steps(double radians) { return radians * 180 / kPi * 255 / 360; }
 
-const AngleTable& Angles() {
-  static const AngleTable table;
-  return table;
-}
+// The longitude by the rule, for z in [-1, 1].
+int RuleLongitude(double z) { return static_cast<int>(Steps(std::acos(z))); }
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 }  // namespace
 
-Vec3 DecodeMd3Normal(std::uint16_t code) {
-  const AngleTable& a = Angles();
-  const std::size_t lat = code >> 8;
-  const std::size_t lng = code & 0xFF;
-  return {a.cos[lat] * a.sin[lng], a.sin[lat] * a.sin[lng], a.cos[lng]};
-}
-
-std::uint16_t EncodeMd3Normal(const Vec3& n) {
+std::uint16_t EncodeMd3NormalByRule(const Vec3& n) {
   if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) {
     return 0;  // no direction to encode; written as straight up
   }
   if (n.x == 0 && n.y == 0) {
     return n.z > 0 ? 0 : 128;
   }
-  const double z = std::clamp(n.z, -1.0, 1.0);
-  const auto lat = static_cast<int>(std::atan2(n.y, n.x) * 180 / kPi * 255 / 360);
-  const auto lng = static_cast<int>(std::acos(z) * 180 / kPi * 255 / 360);
+  const auto lat = static_cast<int>(Steps(std::atan2(n.y, n.x)));
+  const int lng = RuleLongitude(std::clamp(n.z, -1.0, 1.0));
   return static_cast<std::uint16_t>(((lat & 0xFF) << 8) | (lng & 0xFF));
 }
+
+namespace {
+
+// The rule's code without atan2 and acos, from tables made once.
+//
+// Longitude: it falls from 127 at z = -1 to 0 at z = 1, one step at a time; the z where it
+// steps are found by bisection over the rule itself. z falls into one of 4096 buckets, narrower
+// than any step, so that a bucket holds at most one of them: the longitude is the count of
+// steps above the bucket, plus one when z lies at or below the bucket's own step. This is the
+// rule's value for every z.
+//
+// Latitude: atan of the smaller over the larger of |x| and |y| comes from 256 intervals, each a
+// quadratic (what it leaves out is below 2 / 6 / 256^3 radians, 1e-6 steps); the octant gives
+// the angle. Away from a whole step by well over that error, its truncation is the rule's.
+// On a step lie above all the normals decoded from a file (a whole latitude, and a longitude
+// of 1 to 127 steps, whose sine is positive); such a normal is known by its code, and the rule's
+// code of each decoded normal is kept. Anything else on a step goes to the rule.
+class NormalEncoder {
+ public:
+  NormalEncoder() {
+    for (int k = 1; k <= 127; ++k) {
+      // The largest z whose longitude is at least k.
+      double low = -1;
+      double high = 1;
+      while (std::nextafter(low, 2.0) < high) {
+        double middle = low + (high - low) / 2;
+        if (middle <= low || middle >= high) {
+          middle = std::nextafter(low, 2.0);
+        }
+        (RuleLongitude(middle) >= k ? low : high) = middle;
+      }
+      steps_[static_cast<std::size_t>(k)] = low;
+      const std::size_t bucket = Bucket(low);
+      stepIn_[bucket] = static_cast<std::uint8_t>(k);
+      for (std::size_t b = 0; b < bucket; ++b) {
+        ++above_[b];
+      }
+    }
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+      const double t = static_cast<double>(i) / kIntervals;
+      const double slope = 1 / (1 + t * t);
+      nodes_[i] = {std::atan(t), slope, -t * slope * slope};
+    }
+    for (std::size_t lat = 0; lat < 256; ++lat) {
+      for (std::size_t lng = 1; lng <= 127; ++lng) {
+        ruleCodes_[lat << 8 | lng] = EncodeMd3NormalByRule(FileNormal(lat, lng));
+      }
+    }
+  }
+
+  std::uint16_t Encode(const Vec3& n) const {
+    if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z) || (n.x == 0 && n.y == 0)) {
+      return EncodeMd3NormalByRule(n);
+    }
+    const double steps = LatitudeSteps(n.y, n.x);
+    const int nearest = static_cast<int>(steps + 128.5) - 128;
+    const int lng = Longitude(std::clamp(n.z, -1.0, 1.0));
+    if (std::fabs(steps - nearest) > 1e-4) {
+      const auto lat = static_cast<int>(steps);
+      return static_cast<std::uint16_t>(((lat & 0xFF) << 8) | (lng & 0xFF));
+    }
+    return OnAStep(n, nearest, lng);
+  }
+
+ private:
+  static constexpr double kIntervals = 256;
+  struct Node {
+    double value;  // atan(t) at the interval's start
+    double slope;  // its first derivative
+    double curve;  // half its second derivative
+  };
+
+  static std::size_t Bucket(double z) {
+    return std::min(static_cast<std::size_t>((z + 1) * 2048), std::size_t{4095});
+  }
+
+  int Longitude(double z) const {
+    const std::size_t bucket = Bucket(z);
+    return above_[bucket] + (z <= steps_[stepIn_[bucket]] ? 1 : 0);
+  }
+
+  // atan2(y, x) as steps, for finite x and y not both zero.
+  double LatitudeSteps(double y, double x) const {
+    constexpr double kHalf = 1.57079632679489661923;   // pi / 2
+    constexpr double kWhole = 3.14159265358979323846;  // pi
+    constexpr double kStepsPerRadian = 180 / kPi * 255 / 360;
+    // By octant the angle is base + sign * atan(t).
+    static constexpr double kBase[4] = {0, kHalf, kWhole, kHalf};
+    static constexpr double kSign[4] = {1, -1, -1, 1};
+    const double ax = std::fabs(x);
+    const double ay = std::fabs(y);
+    const double t = std::min(ax, ay) / std::max(ax, ay);  // in [0, 1]
+    const auto i = static_cast<std::size_t>(t * kIntervals);
+    const Node& node = nodes_[i];
+    const double d = t - static_cast<double>(i) / kIntervals;
+    const double atanT = node.value + d * (node.slope + d * node.curve);
+    const std::size_t octant = (x < 0 ? 2u : 0u) | (ay > ax ? 1u : 0u);
+    return std::copysign(kBase[octant] + kSign[octant] * atanT, y) * kStepsPerRadian;
+  }
+
+  std::uint16_t OnAStep(const Vec3& n, int nearest, int truncatedLng) const {
+    // A decoded normal's longitude is the one whose cosine is z: the truncated one or one more.
+    const auto lat = static_cast<std::size_t>(nearest + ((nearest >> 31) & 255));  // -1 is 254
+    const auto below = static_cast<std::size_t>(truncatedLng);
+    const std::size_t lng = below + (SameBits(n.z, kMd3AngleSteps[below + 1].cos) ? 1 : 0);
+    if (lng >= 1 && lng <= 127) {
+      const Vec3 decoded = FileNormal(lat, lng);
+      if (SameBits(n.x, decoded.x) && SameBits(n.y, decoded.y) && SameBits(n.z, decoded.z)) {
+        return ruleCodes_[lat << 8 | lng];
+      }
+    }
+    return EncodeMd3NormalByRule(n);
+  }
+
+  std::array<double, 128> steps_{-2};       // [k]: the largest z of longitude k or more; [0]: none
+  std::array<std::uint8_t, 4096> stepIn_{};  // the step in each bucket, 0 for none
+  std::array<std::uint8_t, 4096> above_{};   // the steps above each bucket
+  std::array<Node, 257> nodes_{};
+  std::vector<std::uint16_t> ruleCodes_ = std::vector<std::uint16_t>(65536);
+};
+
+const NormalEncoder& Encoder() {
+  static const NormalEncoder encoder;
+  return encoder;
+}
+
+}  // namespace
+
+std::uint16_t EncodeMd3Normal(const Vec3& n) { return Encoder().Encode(n); }
 
 FormatResult LoadMd3(const std::string& path, ModelStore& store) {
   const auto bytes = rt::ReadFileBytes(path);
@@ -205,11 +378,15 @@ FormatResult ReadMd3(std::span<const std::uint8_t> bytes, ModelStore& store) {
   if (numFrames > 0 && numTags > 0) {
     in.Seek(ofsTags);
   }
+  for (auto& tag : placements) {
+    tag.reserve(static_cast<std::size_t>(numFrames));
+  }
   for (std::int32_t frame = 0; frame < numFrames; ++frame) {
     for (std::size_t tag = 0; tag < tagNames.size(); ++tag) {
-      std::string name = in.Name(64);
       if (frame == 0) {
-        tagNames[tag] = name.substr(0, 12);
+        tagNames[tag] = in.Name(64).substr(0, 12);
+      } else {
+        in.Skip(64);
       }
       TagPlacement placement;
       placement.origin = ReadFileVector(in);
@@ -260,32 +437,34 @@ FormatResult ReadMd3(std::span<const std::uint8_t> bytes, ModelStore& store) {
 
 namespace {
 
+// Little-endian output into a buffer sized beforehand for the whole file. A write that would
+// pass its end is dropped and leaves the writer incomplete.
 class ByteWriter {
  public:
-  explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
-  void I32(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) {
-      out_.push_back(static_cast<std::uint8_t>(bits >> shift));
-    }
-  }
-  void I16(std::int16_t value) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    out_.push_back(static_cast<std::uint8_t>(bits));
-    out_.push_back(static_cast<std::uint8_t>(bits >> 8));
-  }
-  void U16(std::uint16_t value) { I16(static_cast<std::int16_t>(value)); }
+  explicit ByteWriter(std::vector<std::uint8_t>& out) : at_(out.data()), end_(out.data() + out.size()) {}
+  // True when every byte of the buffer was written and nothing was dropped.
+  bool Complete() const { return !overrun_ && at_ == end_; }
+
+  void I32(std::int32_t value) { Put(static_cast<std::uint32_t>(value), 4); }
   void F32(float value) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    I32(static_cast<std::int32_t>(bits));
+    Put(bits, 4);
   }
-  void Bytes(const char* text, std::size_t count) { out_.insert(out_.end(), text, text + count); }
+  void Bytes(const char* text, std::size_t count) {
+    if (Room(count)) {
+      std::memcpy(at_, text, count);
+      at_ += count;
+    }
+  }
   // The name's bytes, at most `fieldSize` of them, then zero bytes up to the field's size.
   void Name(const std::string& name, std::size_t fieldSize) {
     const std::size_t count = std::min(name.size(), fieldSize);
     Bytes(name.data(), count);
-    out_.insert(out_.end(), fieldSize - count, 0);
+    if (Room(fieldSize - count)) {
+      std::memset(at_, 0, fieldSize - count);
+      at_ += fieldSize - count;
+    }
   }
   // An internal vector in file axes: file (x, y, z) = internal (z, x, y).
   void FileVector(double x, double y, double z) {
@@ -296,18 +475,47 @@ class ByteWriter {
   void FileVector(const std::array<float, 3>& v) {
     FileVector(static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2]));
   }
+  // One vertex record: the coordinates x 64, then the normal code.
+  void Vertex(std::int16_t x, std::int16_t y, std::int16_t z, std::uint16_t normal) {
+    Put(static_cast<std::uint64_t>(static_cast<std::uint16_t>(x)) |
+            static_cast<std::uint64_t>(static_cast<std::uint16_t>(y)) << 16 |
+            static_cast<std::uint64_t>(static_cast<std::uint16_t>(z)) << 32 | static_cast<std::uint64_t>(normal) << 48,
+        8);
+  }
 
  private:
-  std::vector<std::uint8_t>& out_;
+  bool Room(std::size_t count) {
+    if (count > static_cast<std::size_t>(end_ - at_)) {
+      overrun_ = true;
+      return false;
+    }
+    return true;
+  }
+  void Put(std::uint64_t bits, std::size_t count) {
+    if (!Room(count)) {
+      return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      at_[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    }
+    at_ += count;
+  }
+
+  std::uint8_t* at_;
+  std::uint8_t* end_;
+  bool overrun_ = false;
 };
 
-// Trunc(64 * value), saturated to what 16 bits hold.
+// Trunc(64 * value), saturated to what 16 bits hold; NaN gives 0.
 std::int16_t PackCoordinate(double value) {
-  const double scaled = std::trunc(value * 64);
+  const double scaled = value * 64;
+  if (scaled > -32769.0 && scaled < 32768.0) {
+    return static_cast<std::int16_t>(static_cast<int>(scaled));  // truncates toward zero
+  }
   if (std::isnan(scaled)) {
     return 0;
   }
-  return static_cast<std::int16_t>(std::clamp(scaled, -32768.0, 32767.0));
+  return scaled > 0 ? 32767 : -32768;
 }
 
 struct FrameBounds {
@@ -396,7 +604,7 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
   if (ofsEnd > std::numeric_limits<std::int32_t>::max()) {
     return {kCreateError, {}};
   }
-  bytes.reserve(static_cast<std::size_t>(ofsEnd));
+  bytes.resize(static_cast<std::size_t>(ofsEnd));
   ByteWriter out(bytes);
 
   out.Bytes("IDP3", 4);
@@ -435,6 +643,7 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
     }
   }
 
+  const NormalEncoder& encoder = Encoder();
   for (std::size_t s = 0; s < set.objects.size(); ++s) {
     const ModelObject& object = *set.objects[s].object;
     if (object.m_type == kTagObject) {
@@ -469,12 +678,14 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
       for (std::size_t i = 0; i < frame->m_positions.size(); ++i) {
         const Vec3& p = frame->m_positions[i];
         const Vec3& normal = frame->m_normals[i];
-        out.I16(PackCoordinate(p.z));
-        out.I16(PackCoordinate(p.x));
-        out.I16(PackCoordinate(p.y));
-        out.U16(EncodeMd3Normal({normal.z, normal.x, normal.y}));
+        out.Vertex(PackCoordinate(p.z), PackCoordinate(p.x), PackCoordinate(p.y),
+                   encoder.Encode({normal.z, normal.x, normal.y}));
       }
     }
+  }
+  if (!out.Complete()) {
+    bytes.clear();
+    return {kCreateError, {}};
   }
   return {};
 }

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <ios>
 
 #include "modelforge/formats/md3.h"
+#include "modelforge/formats/md3_angles.h"
 #include "modelforge/formats/tests/md3_builder.h"
 #include "modelforge/formats/tests/player_set.h"
 #include "modelforge/formats/tests/test_helpers.h"
@@ -36,6 +38,14 @@ TEST(Md3NormalCodec, DecodesLatitudeAndLongitudeBytes) {
   EXPECT_LT(side.x, 0);
 }
 
+TEST(Md3NormalCodec, AngleStepsHoldTheFormulasValues) {
+  for (std::size_t step = 0; step < kMd3AngleSteps.size(); ++step) {
+    const double angle = static_cast<double>(step) * 360.0 / 255.0 * 3.141592 / 180.0;
+    EXPECT_NEAR(kMd3AngleSteps[step].cos, std::cos(angle), 3e-16) << step;
+    EXPECT_NEAR(kMd3AngleSteps[step].sin, std::sin(angle), 3e-16) << step;
+  }
+}
+
 TEST(Md3NormalCodec, EncodesByTruncatingAngles) {
   const double rad = 3.14159265358979323846 / 180;
   auto polar = [&](double azimuth, double polarAngle) {
@@ -63,6 +73,118 @@ TEST(Md3NormalCodec, EncodesByTruncatingAngles) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EncodeMd3Normal(c.normal), c.code) << c.what;
+    EXPECT_EQ(EncodeMd3NormalByRule(c.normal), c.code) << c.what;
+  }
+}
+
+// The fast encoder must give the rule's code for every normal. Collects the normals where the two
+// differ (the first few are shown).
+class SameCodeAsTheRule {
+ public:
+  void Check(const Vec3& n) {
+    ++checked_;
+    const std::uint16_t fast = EncodeMd3Normal(n);
+    const std::uint16_t rule = EncodeMd3NormalByRule(n);
+    if (fast != rule && differ_++ < 10) {
+      ADD_FAILURE() << std::hexfloat << "(" << n.x << ", " << n.y << ", " << n.z << "): " << std::dec << fast
+                    << " instead of " << rule;
+    }
+  }
+  ~SameCodeAsTheRule() { EXPECT_EQ(differ_, 0) << "of " << checked_ << " normals"; }
+
+ private:
+  long checked_ = 0;
+  long differ_ = 0;
+};
+
+// What the writer meets after a read: every code's decoded normal, and the same scaled (the
+// encoding takes any length).
+TEST(Md3NormalCodec, FastEncodingMatchesTheRuleForEveryCode) {
+  SameCodeAsTheRule same;
+  for (int code = 0; code < 65536; ++code) {
+    const Vec3 n = DecodeMd3Normal(static_cast<std::uint16_t>(code));
+    same.Check(n);
+    same.Check({n.x * 1e-3, n.y * 1e-3, n.z * 1e-3});
+    same.Check({n.x * 7e4, n.y * 7e4, n.z * 7e4});
+  }
+}
+
+TEST(Md3NormalCodec, FastEncodingMatchesTheRuleForRandomNormals) {
+  SameCodeAsTheRule same;
+  test::SeededRandom random(23);
+  for (int i = 0; i < 300000; ++i) {
+    // Uniform on the sphere, then some off unit length.
+    const double z = 2 * random.Unit() - 1;
+    const double around = 6.283185307179586 * random.Unit();
+    const double r = std::sqrt(1 - z * z);
+    const double length = i % 3 == 0 ? 1 : 0.5 + random.Unit();
+    same.Check({length * r * std::cos(around), length * r * std::sin(around), length * z});
+  }
+}
+
+TEST(Md3NormalCodec, FastEncodingMatchesTheRuleAtThePoles) {
+  SameCodeAsTheRule same;
+  const double tiny[] = {0.0, 4.9e-324, 1e-310, 1e-300, 1e-150, 1e-20, 1e-9, 3e-5};
+  const double poles[] = {1.0, std::nextafter(1.0, 0.0), 1 - 1e-12, 1 - 1e-6, 1.0000001, 2.0};
+  for (double a : tiny) {
+    for (double b : tiny) {
+      for (double sx : {1.0, -1.0}) {
+        for (double sy : {1.0, -1.0}) {
+          for (double z : poles) {
+            same.Check({sx * a, sy * b, z});
+            same.Check({sx * a, sy * b, -z});
+          }
+        }
+      }
+    }
+  }
+  same.Check({0, 0, 0});
+  same.Check({-0.0, -0.0, -1});
+  same.Check({NAN, 0, 1});
+  same.Check({0, INFINITY, 1});
+  same.Check({1, 0, -INFINITY});
+}
+
+// Normals whose angles lie on or right beside a step of either angle, where truncation turns.
+TEST(Md3NormalCodec, FastEncodingMatchesTheRuleAtTheSeamsOfTheAngles) {
+  SameCodeAsTheRule same;
+  const double step = 360.0 / 255.0 * 3.141592 / 180.0;  // one step in radians, with the format's pi
+  // Latitude: every whole step from -127 to 127, the half step at +-180 degrees (the seam of
+  // atan2), and the axes, each passed at offsets from 1e-15 to 1e-6 radians.
+  std::vector<double> azimuths;
+  for (int k = -127; k <= 127; ++k) {
+    azimuths.push_back(k * step);
+  }
+  for (double a : {3.14159265358979323846, -3.14159265358979323846, 1.5707963267948966, -1.5707963267948966}) {
+    azimuths.push_back(a);
+  }
+  for (double azimuth : azimuths) {
+    for (double offset = 1e-15; offset < 1e-5; offset *= 3.7) {
+      for (double a : {azimuth - offset, azimuth, azimuth + offset}) {
+        for (double z : {0.0, 0.6, -0.95}) {
+          const double r = std::sqrt(1 - z * z);
+          same.Check({r * std::cos(a), r * std::sin(a), z});
+        }
+      }
+    }
+  }
+  // The seam of atan2 itself: y of either sign of zero, or one denormal off it, with x < 0.
+  for (double y : {0.0, -0.0, 4.9e-324, -4.9e-324}) {
+    same.Check({-1, y, 0});
+    same.Check({-1e-300, y, 0.5});
+  }
+  // Longitude: z on every turn of the truncation and 3000 neighbouring values on either side.
+  for (int k = 0; k <= 128; ++k) {
+    const double z = std::cos(k * step);
+    double below = z;
+    double above = z;
+    for (int i = 0; i < 3000; ++i) {
+      below = std::nextafter(below, -2.0);
+      above = std::nextafter(above, 2.0);
+      same.Check({0.3, 0.4, below});
+      same.Check({0.3, 0.4, above});
+    }
+    same.Check({0.3, 0.4, z});
   }
 }
 
