@@ -4,9 +4,9 @@
 //   bench_md3 [benchmark flags] [FILE or FOLDER ...]
 //
 // Files are .md3, .md2, .3ds or .ase; a folder stands for every such file under it. For each
-// file it times our read (every frame), our write of what was read (MD3 only), assimp's import
-// (one frame: it takes the first, or a chosen key frame) and the read floor (reading the file's
-// bytes into memory). It prints one row per file, keyed by its path, then a line of sums per
+// file it times our read (every frame), our write of what was read to a new file (MD3 only),
+// assimp's import (one frame: it takes the first, or a chosen key frame) and the read floor
+// (reading the file's bytes into memory). It prints one row per file, keyed by its path, then a line of sums per
 // format. Checked on the MD3 sums: our read within 2 x assimp's import, our write within 4 x
 // our read; every read is reported against its floor (more than 10 x is flagged).
 //
@@ -406,6 +406,11 @@ int main(int argc, char** argv) {
             state.SkipWithError("write failed");
             break;
           }
+          // A new file each time: replacing one costs the file system a flush of its data that
+          // no writer can save (on ext4, some 1 ms for 700 KB).
+          state.PauseTiming();
+          std::remove(out.c_str());
+          state.ResumeTiming();
         }
       }));
     }

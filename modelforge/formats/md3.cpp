@@ -213,10 +213,13 @@ namespace {
 //
 // Latitude: atan of the smaller over the larger of |x| and |y| comes from 256 intervals, each a
 // quadratic (what it leaves out is below 2 / 6 / 256^3 radians, 1e-6 steps); the octant gives
-// the angle. Away from a whole step by well over that error, its truncation is the rule's.
-// On a step lie above all the normals decoded from a file (a whole latitude, and a longitude
-// of 1 to 127 steps, whose sine is positive); such a normal is known by its code, and the rule's
-// code of each decoded normal is kept. Anything else on a step goes to the rule.
+// the angle. Away from a whole step by well over that error, its truncation is the rule's; on
+// a step the rule decides.
+//
+// Decoded normals: the normals decoded from a file, those that every export of an imported
+// model writes, lie on latitude steps. Each one with a longitude of 1 to 127 steps (the others
+// are the poles, or point the other way) is kept in a table by the hash of its bits, with the
+// rule's code of it, so that they are found before any angle is taken.
 class NormalEncoder {
  public:
   NormalEncoder() {
@@ -243,25 +246,26 @@ class NormalEncoder {
       const double slope = 1 / (1 + t * t);
       nodes_[i] = {std::atan(t), slope, -t * slope * slope};
     }
-    for (std::size_t lat = 0; lat < 256; ++lat) {
-      for (std::size_t lng = 1; lng <= 127; ++lng) {
-        ruleCodes_[lat << 8 | lng] = EncodeMd3NormalByRule(FileNormal(lat, lng));
-      }
-    }
+    PlaceDecodedNormals();
   }
 
   std::uint16_t Encode(const Vec3& n) const {
+    const Decoded& slot = decoded_[Slot(Hash(n))];
+    const Vec3 decoded = FileNormal(slot.code >> 8, slot.code & 0xFF);
+    if (slot.code != 0 && SameBits(n.x, decoded.x) && SameBits(n.y, decoded.y) && SameBits(n.z, decoded.z)) {
+      return slot.rule;
+    }
     if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z) || (n.x == 0 && n.y == 0)) {
       return EncodeMd3NormalByRule(n);
     }
     const double steps = LatitudeSteps(n.y, n.x);
     const int nearest = static_cast<int>(steps + 128.5) - 128;
-    const int lng = Longitude(std::clamp(n.z, -1.0, 1.0));
-    if (std::fabs(steps - nearest) > 1e-4) {
-      const auto lat = static_cast<int>(steps);
-      return static_cast<std::uint16_t>(((lat & 0xFF) << 8) | (lng & 0xFF));
+    if (std::fabs(steps - nearest) <= 1e-4) {
+      return EncodeMd3NormalByRule(n);
     }
-    return OnAStep(n, nearest, lng);
+    const auto lat = static_cast<int>(steps);
+    const int lng = Longitude(std::clamp(n.z, -1.0, 1.0));
+    return static_cast<std::uint16_t>(((lat & 0xFF) << 8) | (lng & 0xFF));
   }
 
  private:
@@ -271,6 +275,61 @@ class NormalEncoder {
     double slope;  // its first derivative
     double curve;  // half its second derivative
   };
+
+  struct Decoded {
+    std::uint16_t code;  // 0: an empty slot (no decoded normal of longitude 0 is kept)
+    std::uint16_t rule;  // the rule's code of the decoded normal
+  };
+
+  static std::uint64_t Hash(const Vec3& n) {
+    return std::bit_cast<std::uint64_t>(n.x) * 0x9E3779B97F4A7C15ull ^
+           std::bit_cast<std::uint64_t>(n.y) * 0xC2B2AE3D27D4EB4Full ^
+           std::bit_cast<std::uint64_t>(n.z) * 0x165667B19E3779F9ull;
+  }
+  // A normal's slot: its hash picks one of 8192 groups, whose displacement moves the normal to a
+  // slot of its own (hash and displace), so that one look finds it.
+  std::size_t Slot(std::uint64_t hash) const {
+    return (static_cast<std::size_t>(hash >> 16) ^ displacement_[hash >> 51]) & 0xFFFF;
+  }
+
+  // Finds each group, largest first, a displacement that puts all its normals into free slots.
+  // A normal that finds none is left out and simply takes the longer way.
+  void PlaceDecodedNormals() {
+    std::vector<std::vector<std::pair<std::uint64_t, std::uint16_t>>> groups(displacement_.size());
+    for (std::size_t lat = 0; lat < 256; ++lat) {
+      for (std::size_t lng = 1; lng <= 127; ++lng) {
+        const std::uint64_t hash = Hash(FileNormal(lat, lng));
+        groups[hash >> 51].emplace_back(hash, static_cast<std::uint16_t>(lat << 8 | lng));
+      }
+    }
+    std::vector<std::size_t> order(groups.size());
+    for (std::size_t g = 0; g < order.size(); ++g) {
+      order[g] = g;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return groups[a].size() > groups[b].size(); });
+    std::vector<std::size_t> slots;
+    for (const std::size_t g : order) {
+      for (std::uint32_t d = 0; d < 65536 && !groups[g].empty(); ++d) {
+        displacement_[g] = static_cast<std::uint16_t>(d);
+        slots.clear();
+        for (const auto& [hash, code] : groups[g]) {
+          const std::size_t slot = Slot(hash);
+          if (decoded_[slot].code != 0 || std::find(slots.begin(), slots.end(), slot) != slots.end()) {
+            break;
+          }
+          slots.push_back(slot);
+        }
+        if (slots.size() == groups[g].size()) {
+          for (std::size_t i = 0; i < slots.size(); ++i) {
+            const std::uint16_t code = groups[g][i].second;
+            decoded_[slots[i]] = {code, EncodeMd3NormalByRule(FileNormal(code >> 8, code & 0xFF))};
+          }
+          break;
+        }
+      }
+    }
+  }
 
   static std::size_t Bucket(double z) {
     return std::min(static_cast<std::size_t>((z + 1) * 2048), std::size_t{4095});
@@ -300,25 +359,12 @@ class NormalEncoder {
     return std::copysign(kBase[octant] + kSign[octant] * atanT, y) * kStepsPerRadian;
   }
 
-  std::uint16_t OnAStep(const Vec3& n, int nearest, int truncatedLng) const {
-    // A decoded normal's longitude is the one whose cosine is z: the truncated one or one more.
-    const auto lat = static_cast<std::size_t>(nearest + ((nearest >> 31) & 255));  // -1 is 254
-    const auto below = static_cast<std::size_t>(truncatedLng);
-    const std::size_t lng = below + (SameBits(n.z, kMd3AngleSteps[below + 1].cos) ? 1 : 0);
-    if (lng >= 1 && lng <= 127) {
-      const Vec3 decoded = FileNormal(lat, lng);
-      if (SameBits(n.x, decoded.x) && SameBits(n.y, decoded.y) && SameBits(n.z, decoded.z)) {
-        return ruleCodes_[lat << 8 | lng];
-      }
-    }
-    return EncodeMd3NormalByRule(n);
-  }
-
   std::array<double, 128> steps_{-2};       // [k]: the largest z of longitude k or more; [0]: none
   std::array<std::uint8_t, 4096> stepIn_{};  // the step in each bucket, 0 for none
   std::array<std::uint8_t, 4096> above_{};   // the steps above each bucket
   std::array<Node, 257> nodes_{};
-  std::vector<std::uint16_t> ruleCodes_ = std::vector<std::uint16_t>(65536);
+  std::vector<std::uint16_t> displacement_ = std::vector<std::uint16_t>(8192, 0);
+  std::vector<Decoded> decoded_ = std::vector<Decoded>(65536, Decoded{0, 0});
 };
 
 const NormalEncoder& Encoder() {
@@ -441,9 +487,23 @@ namespace {
 // pass its end is dropped and leaves the writer incomplete.
 class ByteWriter {
  public:
-  explicit ByteWriter(std::vector<std::uint8_t>& out) : at_(out.data()), end_(out.data() + out.size()) {}
+  ByteWriter(std::uint8_t* begin, std::uint8_t* end) : at_(begin), end_(end) {}
   // True when every byte of the buffer was written and nothing was dropped.
   bool Complete() const { return !overrun_ && at_ == end_; }
+  // A writer of the next `count` bytes, which this one passes over (written later).
+  ByteWriter Part(std::size_t count) {
+    std::uint8_t* begin = Take(count);
+    return begin ? ByteWriter(begin, begin + count) : ByteWriter(nullptr, nullptr, true);
+  }
+  // The next `count` bytes, for the caller to fill; null when they would pass the end.
+  std::uint8_t* Take(std::size_t count) {
+    if (!Room(count)) {
+      return nullptr;
+    }
+    std::uint8_t* begin = at_;
+    at_ += count;
+    return begin;
+  }
 
   void I32(std::int32_t value) { Put(static_cast<std::uint32_t>(value), 4); }
   void F32(float value) {
@@ -475,15 +535,8 @@ class ByteWriter {
   void FileVector(const std::array<float, 3>& v) {
     FileVector(static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2]));
   }
-  // One vertex record: the coordinates x 64, then the normal code.
-  void Vertex(std::int16_t x, std::int16_t y, std::int16_t z, std::uint16_t normal) {
-    Put(static_cast<std::uint64_t>(static_cast<std::uint16_t>(x)) |
-            static_cast<std::uint64_t>(static_cast<std::uint16_t>(y)) << 16 |
-            static_cast<std::uint64_t>(static_cast<std::uint16_t>(z)) << 32 | static_cast<std::uint64_t>(normal) << 48,
-        8);
-  }
-
  private:
+  ByteWriter(std::uint8_t* begin, std::uint8_t* end, bool overrun) : at_(begin), end_(end), overrun_(overrun) {}
   bool Room(std::size_t count) {
     if (count > static_cast<std::size_t>(end_ - at_)) {
       overrun_ = true;
@@ -518,48 +571,52 @@ std::int16_t PackCoordinate(double value) {
   return scaled > 0 ? 32767 : -32768;
 }
 
-struct FrameBounds {
-  std::array<float, 3> mins{0, 0, 0};
-  std::array<float, 3> maxs{0, 0, 0};
-  float radius = 0;
-};
+// One vertex record as a little-endian word: the coordinates x 64 in file axes (file (x, y, z)
+// = internal (z, x, y)), then the normal code.
+std::uint64_t VertexRecord(const Vec3& position, std::uint16_t normal) {
+  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(PackCoordinate(position.z))) |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(PackCoordinate(position.x))) << 16 |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(PackCoordinate(position.y))) << 32 |
+         static_cast<std::uint64_t>(normal) << 48;
+}
 
-FrameBounds BoundsOf(const ExportSet& set, std::size_t frame) {
-  constexpr float kBig = std::numeric_limits<float>::max();
-  FrameBounds bounds;
-  bounds.mins = {kBig, kBig, kBig};
-  bounds.maxs = {-kBig, -kBig, -kBig};
-  bool any = false;
-  for (const ExportObject& item : set.objects) {
-    if (item.object->m_type == kTagObject) {
-      continue;
+// The box of one frame's mesh vertices (internal axes, as f32), gathered while they are written.
+class FrameBox {
+ public:
+  void Add(const Vec3& p) {
+    const std::array<float, 3> v{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      mins_[axis] = std::min(mins_[axis], v[axis]);
+      maxs_[axis] = std::max(maxs_[axis], v[axis]);
     }
-    for (const Vec3& p : item.frames[frame]->m_positions) {
-      const std::array<float, 3> v{static_cast<float>(p.x), static_cast<float>(p.y),
-                                   static_cast<float>(p.z)};
-      for (int axis = 0; axis < 3; ++axis) {
-        bounds.mins[axis] = std::min(bounds.mins[axis], v[axis]);
-        bounds.maxs[axis] = std::max(bounds.maxs[axis], v[axis]);
-      }
-      any = true;
-    }
+    any_ = true;
   }
   // No vertex at all (only tags, or empty meshes): the box is the origin.
-  if (!any) {
-    return {};
-  }
-  double largest = 0;
-  for (int corner = 0; corner < 8; ++corner) {
-    double sum = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-      const auto c = static_cast<double>((corner >> axis) & 1 ? bounds.maxs[axis] : bounds.mins[axis]);
-      sum += c * c;
+  std::array<float, 3> Mins() const { return any_ ? mins_ : std::array<float, 3>{0, 0, 0}; }
+  std::array<float, 3> Maxs() const { return any_ ? maxs_ : std::array<float, 3>{0, 0, 0}; }
+  // The distance of the box's farthest corner from the origin.
+  float Radius() const {
+    if (!any_) {
+      return 0;
     }
-    largest = std::max(largest, std::sqrt(sum));
+    double largest = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+      double sum = 0;
+      for (std::size_t axis = 0; axis < 3; ++axis) {
+        const auto c = static_cast<double>((corner >> axis) & 1 ? maxs_[axis] : mins_[axis]);
+        sum += c * c;
+      }
+      largest = std::max(largest, std::sqrt(sum));
+    }
+    return static_cast<float>(largest);
   }
-  bounds.radius = static_cast<float>(largest);
-  return bounds;
-}
+
+ private:
+  static constexpr float kBig = std::numeric_limits<float>::max();
+  std::array<float, 3> mins_{kBig, kBig, kBig};
+  std::array<float, 3> maxs_{-kBig, -kBig, -kBig};
+  bool any_ = false;
+};
 
 }  // namespace
 
@@ -605,7 +662,7 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
     return {kCreateError, {}};
   }
   bytes.resize(static_cast<std::size_t>(ofsEnd));
-  ByteWriter out(bytes);
+  ByteWriter out(bytes.data(), bytes.data() + bytes.size());
 
   out.Bytes("IDP3", 4);
   out.I32(15);
@@ -620,14 +677,9 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
   out.I32(static_cast<std::int32_t>(ofsSurfaces));
   out.I32(static_cast<std::int32_t>(ofsEnd));
 
-  for (std::size_t k = 0; k < frameCount; ++k) {
-    const FrameBounds bounds = BoundsOf(set, k);
-    out.FileVector(bounds.mins);
-    out.FileVector(bounds.maxs);
-    out.FileVector(0, 0, 0);
-    out.F32(bounds.radius);
-    out.Name(k < set.frameNames.size() ? set.frameNames[k] : std::string(), 16);
-  }
+  // The frame records follow the surfaces, which give their bounds.
+  ByteWriter frameRecords = out.Part(static_cast<std::size_t>(kFrameSize * frames));
+  std::vector<FrameBox> boxes(frameCount);
 
   for (std::size_t k = 0; k < frameCount; ++k) {
     for (const ExportObject& item : set.objects) {
@@ -643,7 +695,9 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
     }
   }
 
+  static_assert(std::endian::native == std::endian::little, "vertex records are copied as little-endian words");
   const NormalEncoder& encoder = Encoder();
+  std::vector<std::uint64_t> records;
   for (std::size_t s = 0; s < set.objects.size(); ++s) {
     const ModelObject& object = *set.objects[s].object;
     if (object.m_type == kTagObject) {
@@ -674,16 +728,37 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
       out.F32(static_cast<float>(st.u));
       out.F32(static_cast<float>(st.v));
     }
-    for (const ModelFrame* frame : set.objects[s].frames) {
-      for (std::size_t i = 0; i < frame->m_positions.size(); ++i) {
-        const Vec3& p = frame->m_positions[i];
-        const Vec3& normal = frame->m_normals[i];
-        out.Vertex(PackCoordinate(p.z), PackCoordinate(p.x), PackCoordinate(p.y),
-                   encoder.Encode({normal.z, normal.x, normal.y}));
+    // A frame's records are made as words, whose stores the compiler knows touch nothing else,
+    // and copied into the file in one piece.
+    const auto count = static_cast<std::size_t>(v);
+    records.resize(count);
+    for (std::size_t k = 0; k < frameCount; ++k) {
+      std::uint8_t* at = out.Take(static_cast<std::size_t>(kVertexSize) * count);
+      if (!at) {
+        break;
       }
+      const Vec3* positions = set.objects[s].frames[k]->m_positions.data();
+      const Vec3* normals = set.objects[s].frames[k]->m_normals.data();
+      std::uint64_t* record = records.data();
+      FrameBox box = boxes[k];
+      for (std::size_t i = 0; i < count; ++i) {
+        const Vec3& normal = normals[i];
+        box.Add(positions[i]);
+        record[i] = VertexRecord(positions[i], encoder.Encode({normal.z, normal.x, normal.y}));
+      }
+      boxes[k] = box;
+      std::memcpy(at, record, sizeof(std::uint64_t) * count);
     }
   }
-  if (!out.Complete()) {
+
+  for (std::size_t k = 0; k < frameCount; ++k) {
+    frameRecords.FileVector(boxes[k].Mins());
+    frameRecords.FileVector(boxes[k].Maxs());
+    frameRecords.FileVector(0, 0, 0);
+    frameRecords.F32(boxes[k].Radius());
+    frameRecords.Name(k < set.frameNames.size() ? set.frameNames[k] : std::string(), 16);
+  }
+  if (!out.Complete() || !frameRecords.Complete()) {
     bytes.clear();
     return {kCreateError, {}};
   }
