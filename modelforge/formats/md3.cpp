@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "modelforge/formats/byte_reader.h"
-#include "modelforge/formats/md3_angles.h"
+#include "modelforge/formats/md3_normal.h"
 #include "runtime/core/files.h"
 #include "runtime/core/replace_file.h"
 
@@ -16,7 +16,6 @@ namespace modelforge {
 
 namespace {
 
-constexpr double kPi = 3.141592;  // the format's own value of pi, in both directions
 constexpr std::int64_t kHeaderSize = 108;
 constexpr std::int64_t kFrameSize = 56;
 constexpr std::int64_t kTagSize = 112;
@@ -34,27 +33,6 @@ std::array<float, 3> ReadFileVector(ByteReader& in) {
 }
 
 FormatResult NotMd3() { return {kNotMd3, {}}; }
-
-// The decoded normal of (lat, lng) in file axes.
-Vec3 FileNormal(std::size_t lat, std::size_t lng) {
-  const Md3AngleStep& a = kMd3AngleSteps[lat];
-  const Md3AngleStep& b = kMd3AngleSteps[lng];
-  return {a.cos * b.sin, a.sin * b.sin, b.cos};
-}
-
-// Every code's decoded normal in internal axes (file (x, y, z) is internal (y, z, x)), made
-// once: latitude = high byte, longitude = low byte.
-const std::vector<Vec3>& InternalNormals() {
-  static const std::vector<Vec3> table = [] {
-    std::vector<Vec3> normals(65536);
-    for (std::size_t code = 0; code < normals.size(); ++code) {
-      const Vec3 n = FileNormal(code >> 8, code & 0xFF);
-      normals[code] = {n.y, n.z, n.x};
-    }
-    return normals;
-  }();
-  return table;
-}
 
 // One frame's vertex records as a range of what `Decode` makes of each record, so that a frame's
 // arrays are built straight from the file's bytes.
@@ -102,7 +80,7 @@ struct RecordPosition {
 };
 
 struct RecordNormal {
-  const Vec3* table;  // InternalNormals()
+  const Vec3* table;  // Md3InternalNormals()
   Vec3 operator()(const std::uint8_t* record) const { return table[LoadU16(record + 6)]; }
 };
 
@@ -158,7 +136,7 @@ bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, Mo
     triangle = {i0, i2, i1};
   }
 
-  const RecordNormal normal{InternalNormals().data()};
+  const RecordNormal normal{Md3InternalNormals().data()};
   object.m_frames.resize(static_cast<std::size_t>(numFrames));
   for (ModelFrame& frame : object.m_frames) {
     DecodeVertices(vertices, count, RecordPosition{}, frame.m_positions);
@@ -174,207 +152,6 @@ bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, Mo
 }
 
 }  // namespace
-
-Vec3 DecodeMd3Normal(std::uint16_t code) { return FileNormal(code >> 8, code & 0xFF); }
-
-namespace {
-
-// An angle in radians as steps of 360/255 degrees, computed as the format's rule does.
-double Steps(double radians) { return radians * 180 / kPi * 255 / 360; }
-
-// The longitude by the rule, for z in [-1, 1].
-int RuleLongitude(double z) { return static_cast<int>(Steps(std::acos(z))); }
-
-bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-
-}  // namespace
-
-std::uint16_t EncodeMd3NormalByRule(const Vec3& n) {
-  if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) {
-    return 0;  // no direction to encode; written as straight up
-  }
-  if (n.x == 0 && n.y == 0) {
-    return n.z > 0 ? 0 : 128;
-  }
-  const auto lat = static_cast<int>(Steps(std::atan2(n.y, n.x)));
-  const int lng = RuleLongitude(std::clamp(n.z, -1.0, 1.0));
-  return static_cast<std::uint16_t>(((lat & 0xFF) << 8) | (lng & 0xFF));
-}
-
-namespace {
-
-// The rule's code without atan2 and acos, from tables made once.
-//
-// Longitude: it falls from 127 at z = -1 to 0 at z = 1, one step at a time; the z where it
-// steps are found by bisection over the rule itself. z falls into one of 4096 buckets, narrower
-// than any step, so that a bucket holds at most one of them: the longitude is the count of
-// steps above the bucket, plus one when z lies at or below the bucket's own step. This is the
-// rule's value for every z.
-//
-// Latitude: atan of the smaller over the larger of |x| and |y| comes from 256 intervals, each a
-// quadratic (what it leaves out is below 2 / 6 / 256^3 radians, 1e-6 steps); the octant gives
-// the angle. Away from a whole step by well over that error, its truncation is the rule's; on
-// a step the rule decides.
-//
-// Decoded normals: the normals decoded from a file, those that every export of an imported
-// model writes, lie on latitude steps. Each one with a longitude of 1 to 127 steps (the others
-// are the poles, or point the other way) is kept in a table by the hash of its bits, with the
-// rule's code of it, so that they are found before any angle is taken.
-class NormalEncoder {
- public:
-  NormalEncoder() {
-    for (int k = 1; k <= 127; ++k) {
-      // The largest z whose longitude is at least k.
-      double low = -1;
-      double high = 1;
-      while (std::nextafter(low, 2.0) < high) {
-        double middle = low + (high - low) / 2;
-        if (middle <= low || middle >= high) {
-          middle = std::nextafter(low, 2.0);
-        }
-        (RuleLongitude(middle) >= k ? low : high) = middle;
-      }
-      steps_[static_cast<std::size_t>(k)] = low;
-      const std::size_t bucket = Bucket(low);
-      stepIn_[bucket] = static_cast<std::uint8_t>(k);
-      for (std::size_t b = 0; b < bucket; ++b) {
-        ++above_[b];
-      }
-    }
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
-      const double t = static_cast<double>(i) / kIntervals;
-      const double slope = 1 / (1 + t * t);
-      nodes_[i] = {std::atan(t), slope, -t * slope * slope};
-    }
-    PlaceDecodedNormals();
-  }
-
-  std::uint16_t Encode(const Vec3& n) const {
-    const Decoded& slot = decoded_[Slot(Hash(n))];
-    const Vec3 decoded = FileNormal(slot.code >> 8, slot.code & 0xFF);
-    if (slot.code != 0 && SameBits(n.x, decoded.x) && SameBits(n.y, decoded.y) && SameBits(n.z, decoded.z)) {
-      return slot.rule;
-    }
-    if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z) || (n.x == 0 && n.y == 0)) {
-      return EncodeMd3NormalByRule(n);
-    }
-    const double steps = LatitudeSteps(n.y, n.x);
-    const int nearest = static_cast<int>(steps + 128.5) - 128;
-    if (std::fabs(steps - nearest) <= 1e-4) {
-      return EncodeMd3NormalByRule(n);
-    }
-    const auto lat = static_cast<int>(steps);
-    const int lng = Longitude(std::clamp(n.z, -1.0, 1.0));
-    return static_cast<std::uint16_t>(((lat & 0xFF) << 8) | (lng & 0xFF));
-  }
-
- private:
-  static constexpr double kIntervals = 256;
-  struct Node {
-    double value;  // atan(t) at the interval's start
-    double slope;  // its first derivative
-    double curve;  // half its second derivative
-  };
-
-  struct Decoded {
-    std::uint16_t code;  // 0: an empty slot (no decoded normal of longitude 0 is kept)
-    std::uint16_t rule;  // the rule's code of the decoded normal
-  };
-
-  static std::uint64_t Hash(const Vec3& n) {
-    return std::bit_cast<std::uint64_t>(n.x) * 0x9E3779B97F4A7C15ull ^
-           std::bit_cast<std::uint64_t>(n.y) * 0xC2B2AE3D27D4EB4Full ^
-           std::bit_cast<std::uint64_t>(n.z) * 0x165667B19E3779F9ull;
-  }
-  // A normal's slot: its hash picks one of 8192 groups, whose displacement moves the normal to a
-  // slot of its own (hash and displace), so that one look finds it.
-  std::size_t Slot(std::uint64_t hash) const {
-    return (static_cast<std::size_t>(hash >> 16) ^ displacement_[hash >> 51]) & 0xFFFF;
-  }
-
-  // Finds each group, largest first, a displacement that puts all its normals into free slots.
-  // A normal that finds none is left out and simply takes the longer way.
-  void PlaceDecodedNormals() {
-    std::vector<std::vector<std::pair<std::uint64_t, std::uint16_t>>> groups(displacement_.size());
-    for (std::size_t lat = 0; lat < 256; ++lat) {
-      for (std::size_t lng = 1; lng <= 127; ++lng) {
-        const std::uint64_t hash = Hash(FileNormal(lat, lng));
-        groups[hash >> 51].emplace_back(hash, static_cast<std::uint16_t>(lat << 8 | lng));
-      }
-    }
-    std::vector<std::size_t> order(groups.size());
-    for (std::size_t g = 0; g < order.size(); ++g) {
-      order[g] = g;
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return groups[a].size() > groups[b].size(); });
-    std::vector<std::size_t> slots;
-    for (const std::size_t g : order) {
-      for (std::uint32_t d = 0; d < 65536 && !groups[g].empty(); ++d) {
-        displacement_[g] = static_cast<std::uint16_t>(d);
-        slots.clear();
-        for (const auto& [hash, code] : groups[g]) {
-          const std::size_t slot = Slot(hash);
-          if (decoded_[slot].code != 0 || std::find(slots.begin(), slots.end(), slot) != slots.end()) {
-            break;
-          }
-          slots.push_back(slot);
-        }
-        if (slots.size() == groups[g].size()) {
-          for (std::size_t i = 0; i < slots.size(); ++i) {
-            const std::uint16_t code = groups[g][i].second;
-            decoded_[slots[i]] = {code, EncodeMd3NormalByRule(FileNormal(code >> 8, code & 0xFF))};
-          }
-          break;
-        }
-      }
-    }
-  }
-
-  static std::size_t Bucket(double z) {
-    return std::min(static_cast<std::size_t>((z + 1) * 2048), std::size_t{4095});
-  }
-
-  int Longitude(double z) const {
-    const std::size_t bucket = Bucket(z);
-    return above_[bucket] + (z <= steps_[stepIn_[bucket]] ? 1 : 0);
-  }
-
-  // atan2(y, x) as steps, for finite x and y not both zero.
-  double LatitudeSteps(double y, double x) const {
-    constexpr double kHalf = 1.57079632679489661923;   // pi / 2
-    constexpr double kWhole = 3.14159265358979323846;  // pi
-    constexpr double kStepsPerRadian = 180 / kPi * 255 / 360;
-    // By octant the angle is base + sign * atan(t).
-    static constexpr double kBase[4] = {0, kHalf, kWhole, kHalf};
-    static constexpr double kSign[4] = {1, -1, -1, 1};
-    const double ax = std::fabs(x);
-    const double ay = std::fabs(y);
-    const double t = std::min(ax, ay) / std::max(ax, ay);  // in [0, 1]
-    const auto i = static_cast<std::size_t>(t * kIntervals);
-    const Node& node = nodes_[i];
-    const double d = t - static_cast<double>(i) / kIntervals;
-    const double atanT = node.value + d * (node.slope + d * node.curve);
-    const std::size_t octant = (x < 0 ? 2u : 0u) | (ay > ax ? 1u : 0u);
-    return std::copysign(kBase[octant] + kSign[octant] * atanT, y) * kStepsPerRadian;
-  }
-
-  std::array<double, 128> steps_{-2};       // [k]: the largest z of longitude k or more; [0]: none
-  std::array<std::uint8_t, 4096> stepIn_{};  // the step in each bucket, 0 for none
-  std::array<std::uint8_t, 4096> above_{};   // the steps above each bucket
-  std::array<Node, 257> nodes_{};
-  std::vector<std::uint16_t> displacement_ = std::vector<std::uint16_t>(8192, 0);
-  std::vector<Decoded> decoded_ = std::vector<Decoded>(65536, Decoded{0, 0});
-};
-
-const NormalEncoder& Encoder() {
-  static const NormalEncoder encoder;
-  return encoder;
-}
-
-}  // namespace
-
-std::uint16_t EncodeMd3Normal(const Vec3& n) { return Encoder().Encode(n); }
 
 FormatResult LoadMd3(const std::string& path, ModelStore& store) {
   const auto bytes = rt::ReadFileBytes(path);
@@ -696,7 +473,7 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
   }
 
   static_assert(std::endian::native == std::endian::little, "vertex records are copied as little-endian words");
-  const NormalEncoder& encoder = Encoder();
+  const Md3NormalEncoder& encoder = Md3Encoder();
   std::vector<std::uint64_t> records;
   for (std::size_t s = 0; s < set.objects.size(); ++s) {
     const ModelObject& object = *set.objects[s].object;

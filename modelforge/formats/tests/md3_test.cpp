@@ -6,7 +6,7 @@
 #include <ios>
 
 #include "modelforge/formats/md3.h"
-#include "modelforge/formats/md3_angles.h"
+#include "modelforge/formats/md3_normal.h"
 #include "modelforge/formats/tests/md3_builder.h"
 #include "modelforge/formats/tests/player_set.h"
 #include "modelforge/formats/tests/test_helpers.h"

@@ -1,6 +1,116 @@
-#include "modelforge/formats/md3_angles.h"
+#include "modelforge/formats/md3_normal.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace modelforge {
+
+namespace {
+
+// An angle in radians as steps of 360/255 degrees, computed as the format's rule does.
+double Steps(double radians) { return radians * 180 / kMd3Pi * 255 / 360; }
+
+// The longitude by the rule, for z in [-1, 1].
+int RuleLongitude(double z) { return static_cast<int>(Steps(std::acos(z))); }
+
+}  // namespace
+
+Vec3 DecodeMd3Normal(std::uint16_t code) { return Md3FileNormal(code >> 8, code & 0xFF); }
+
+std::uint16_t EncodeMd3NormalByRule(const Vec3& n) {
+  if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) {
+    return 0;  // no direction to encode; written as straight up
+  }
+  if (n.x == 0 && n.y == 0) {
+    return n.z > 0 ? 0 : 128;
+  }
+  const auto lat = static_cast<int>(Steps(std::atan2(n.y, n.x)));
+  const int lng = RuleLongitude(std::clamp(n.z, -1.0, 1.0));
+  return static_cast<std::uint16_t>(((lat & 0xFF) << 8) | (lng & 0xFF));
+}
+
+std::uint16_t EncodeMd3Normal(const Vec3& n) { return Md3Encoder().Encode(n); }
+
+const std::vector<Vec3>& Md3InternalNormals() {
+  static const std::vector<Vec3> table = [] {
+    std::vector<Vec3> normals(65536);
+    for (std::size_t code = 0; code < normals.size(); ++code) {
+      const Vec3 n = Md3FileNormal(code >> 8, code & 0xFF);
+      normals[code] = {n.y, n.z, n.x};
+    }
+    return normals;
+  }();
+  return table;
+}
+
+Md3NormalEncoder::Md3NormalEncoder() {
+  for (int k = 1; k <= 127; ++k) {
+    // The largest z whose longitude is at least k.
+    double low = -1;
+    double high = 1;
+    while (std::nextafter(low, 2.0) < high) {
+      double middle = low + (high - low) / 2;
+      if (middle <= low || middle >= high) {
+        middle = std::nextafter(low, 2.0);
+      }
+      (RuleLongitude(middle) >= k ? low : high) = middle;
+    }
+    steps_[static_cast<std::size_t>(k)] = low;
+    const std::size_t bucket = Bucket(low);
+    stepIn_[bucket] = static_cast<std::uint8_t>(k);
+    for (std::size_t b = 0; b < bucket; ++b) {
+      ++above_[b];
+    }
+  }
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    const double t = static_cast<double>(i) / kIntervals;
+    const double slope = 1 / (1 + t * t);
+    nodes_[i] = {std::atan(t), slope, -t * slope * slope};
+  }
+  PlaceDecodedNormals();
+}
+
+void Md3NormalEncoder::PlaceDecodedNormals() {
+  std::vector<std::vector<std::pair<std::uint64_t, std::uint16_t>>> groups(displacement_.size());
+  for (std::size_t lat = 0; lat < 256; ++lat) {
+    for (std::size_t lng = 1; lng <= 127; ++lng) {
+      const std::uint64_t hash = Hash(Md3FileNormal(lat, lng));
+      groups[hash >> 51].emplace_back(hash, static_cast<std::uint16_t>(lat << 8 | lng));
+    }
+  }
+  std::vector<std::size_t> order(groups.size());
+  for (std::size_t g = 0; g < order.size(); ++g) {
+    order[g] = g;
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return groups[a].size() > groups[b].size(); });
+  std::vector<std::size_t> slots;
+  for (const std::size_t g : order) {
+    for (std::uint32_t d = 0; d < 65536 && !groups[g].empty(); ++d) {
+      displacement_[g] = static_cast<std::uint16_t>(d);
+      slots.clear();
+      for (const auto& [hash, code] : groups[g]) {
+        const std::size_t slot = Slot(hash);
+        if (decoded_[slot].code != 0 || std::find(slots.begin(), slots.end(), slot) != slots.end()) {
+          break;
+        }
+        slots.push_back(slot);
+      }
+      if (slots.size() == groups[g].size()) {
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+          const std::uint16_t code = groups[g][i].second;
+          decoded_[slots[i]] = {code, EncodeMd3NormalByRule(Md3FileNormal(code >> 8, code & 0xFF))};
+        }
+        break;
+      }
+    }
+  }
+}
+
+const Md3NormalEncoder& Md3Encoder() {
+  static const Md3NormalEncoder encoder;
+  return encoder;
+}
 
 const std::array<Md3AngleStep, 256> kMd3AngleSteps = {{
     {0x1p+0, 0x0p+0},  // 0
@@ -260,5 +370,6 @@ const std::array<Md3AngleStep, 256> kMd3AngleSteps = {{
     {0x1.ffd8358ac73abp-1, -0x1.93ae694854541p-6},  // 254
     {0x1.fffffffffe1f1p-1, -0x1.5ee4b27919f48p-20},  // 255
 }};
+
 
 }  // namespace modelforge
