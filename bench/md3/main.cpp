@@ -302,7 +302,7 @@ struct Target {
 
 // Measured times of one row, in milliseconds (negative: not measured).
 struct Times {
-  double read = 0, write = -1, assimp = 0, floor = 0;
+  double read = -1, write = -1, assimp = -1, floor = -1;
 };
 
 std::string Ms(double ms) {
@@ -438,9 +438,26 @@ int main(int argc, char** argv) {
   const int w = static_cast<int>(width);
   std::printf("\n%-*s %10s %10s %10s %10s %10s %10s %12s\n", w, "file", "bytes", "read ms", "write ms",
               "assimp ms", "floor ms", "read/floor", "read/assimp");
-  std::map<std::string, Times> sums;
-  std::map<std::string, int> files;
-  std::map<std::string, double> slowest;
+  // Per format: each column summed over the rows that have it (shown), and each pair of columns
+  // that a check compares summed over the rows that have both.
+  struct Pair {
+    double a = 0, b = 0;
+    int rows = 0;
+    void Add(double x, double y) {
+      if (x >= 0 && y >= 0) {
+        a += x;
+        b += y;
+        ++rows;
+      }
+    }
+  };
+  struct Sums {
+    Times column;
+    int files = 0;
+    double slowestRead = 0;
+    Pair readAssimp, writeRead, readFloor;
+  };
+  std::map<std::string, Sums> sums;
   for (const Target& t : targets) {
     Times times;
     times.read = reporter.Median("read/" + t.path);
@@ -450,34 +467,50 @@ int main(int argc, char** argv) {
     std::printf("%-*s %10zu %10s %10s %10s %10s %10s %12s\n", w, t.shown.c_str(), t.bytes, Ms(times.read).c_str(),
                 Ms(times.write).c_str(), Ms(times.assimp).c_str(), Ms(times.floor).c_str(),
                 Ratio(times.read, times.floor).c_str(), Ratio(times.read, times.assimp).c_str());
-    Times& sum = sums[t.format];
-    sum.read += std::max(0.0, times.read);
-    sum.write = t.format == "md3" ? std::max(0.0, sum.write) + std::max(0.0, times.write) : -1;
-    sum.assimp += std::max(0.0, times.assimp);
-    sum.floor += std::max(0.0, times.floor);
-    ++files[t.format];
-    slowest[t.format] = std::max(slowest[t.format], times.read);
+    Sums& sum = sums[t.format];
+    for (auto [total, ms] : {std::pair{&sum.column.read, times.read}, std::pair{&sum.column.write, times.write},
+                             std::pair{&sum.column.assimp, times.assimp}, std::pair{&sum.column.floor, times.floor}}) {
+      if (ms >= 0) {
+        *total = std::max(0.0, *total) + ms;
+      }
+    }
+    ++sum.files;
+    sum.slowestRead = std::max(sum.slowestRead, times.read);
+    sum.readAssimp.Add(times.read, times.assimp);
+    sum.writeRead.Add(times.write, times.read);
+    sum.readFloor.Add(times.read, times.floor);
   }
   for (const auto& [format, sum] : sums) {
-    const std::string label = "sum of " + std::to_string(files[format]) + " " + format;
-    std::printf("%-*s %10s %10s %10s %10s %10s %10s %12s\n", w, label.c_str(), "", Ms(sum.read).c_str(),
-                Ms(sum.write).c_str(), Ms(sum.assimp).c_str(), Ms(sum.floor).c_str(),
-                Ratio(sum.read, sum.floor).c_str(), Ratio(sum.read, sum.assimp).c_str());
+    const Times& c = sum.column;
+    const std::string label = "sum of " + std::to_string(sum.files) + " " + format;
+    std::printf("%-*s %10s %10s %10s %10s %10s %10s %12s\n", w, label.c_str(), "", Ms(c.read).c_str(),
+                Ms(c.write).c_str(), Ms(c.assimp).c_str(), Ms(c.floor).c_str(), Ratio(c.read, c.floor).c_str(),
+                Ratio(c.read, c.assimp).c_str());
   }
   std::printf("\n");
+  // "over 58 of 60 files" when a check leaves rows out.
+  const auto over = [](const Pair& pair, int files) {
+    return pair.rows == files ? std::string() : " over " + std::to_string(pair.rows) + " of " + std::to_string(files) + " files";
+  };
   for (const auto& [format, sum] : sums) {
-    if (format == "md3") {
-      std::printf("md3 read %s ms, within 2 x assimp's one-frame import (%s ms): %s\n", Ms(sum.read).c_str(),
-                  Ms(sum.assimp).c_str(), sum.read <= 2 * sum.assimp ? "met" : "NOT met");
-      std::printf("md3 write %s ms, within 4 x our read: %s\n", Ms(sum.write).c_str(),
-                  sum.write <= 4 * sum.read ? "met" : "NOT met");
+    if (format == "md3" && sum.readAssimp.rows > 0) {
+      std::printf("md3 read %s ms, within 2 x assimp's one-frame import (%s ms)%s: %s\n", Ms(sum.readAssimp.a).c_str(),
+                  Ms(sum.readAssimp.b).c_str(), over(sum.readAssimp, sum.files).c_str(),
+                  sum.readAssimp.a <= 2 * sum.readAssimp.b ? "met" : "NOT met");
     }
-    if (format == "3ds") {
-      std::printf("3ds read of every file under a second (slowest %s ms): %s\n", Ms(slowest[format]).c_str(),
-                  slowest[format] < 1000 ? "met" : "NOT met");
+    if (format == "md3" && sum.writeRead.rows > 0) {
+      std::printf("md3 write %s ms, within 4 x our read (%s ms)%s: %s\n", Ms(sum.writeRead.a).c_str(),
+                  Ms(sum.writeRead.b).c_str(), over(sum.writeRead, sum.files).c_str(),
+                  sum.writeRead.a <= 4 * sum.writeRead.b ? "met" : "NOT met");
     }
-    std::printf("%s read %s its floor%s\n", format.c_str(), Ratio(sum.read, sum.floor).c_str(),
-                sum.read > 10 * sum.floor ? " (more than 10 x)" : "");
+    if (format == "3ds" && sum.column.read >= 0) {
+      std::printf("3ds read of every file under a second (slowest %s ms): %s\n", Ms(sum.slowestRead).c_str(),
+                  sum.slowestRead < 1000 ? "met" : "NOT met");
+    }
+    if (sum.readFloor.rows > 0) {
+      std::printf("%s read %s its floor%s%s\n", format.c_str(), Ratio(sum.readFloor.a, sum.readFloor.b).c_str(),
+                  over(sum.readFloor, sum.files).c_str(), sum.readFloor.a > 10 * sum.readFloor.b ? " (more than 10 x)" : "");
+    }
   }
   std::error_code ec;
   fs::remove_all(work, ec);
