@@ -42,6 +42,7 @@
 #include "modelforge/formats/tests/builder_3ds.h"
 #include "modelforge/formats/tests/md2_builder.h"
 #include "modelforge/formats/tests/player_set.h"
+#include "modelforge/formats/tests/test_helpers.h"
 
 namespace {
 
@@ -250,24 +251,6 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   return bytes;
 }
 
-// Everything read from one file, as the export command would hand it to the writer: the
-// objects with the first object's frame count.
-ExportSet ExportOf(const ModelStore& store) {
-  ExportSet set;
-  for (const auto& object : store.m_transferObjects) {
-    if (object->m_frames.size() != store.m_transferObjects.front()->m_frames.size()) {
-      continue;
-    }
-    ExportObject item{object.get(), {}};
-    for (const ModelFrame& frame : object->m_frames) {
-      item.frames.push_back(&frame);
-    }
-    set.objects.push_back(std::move(item));
-  }
-  set.frameNames = store.m_transferFrameNames;
-  return set;
-}
-
 // Real time per iteration of every run, by benchmark name, one entry per repetition.
 class TimeReporter : public benchmark::ConsoleReporter {
  public:
@@ -400,7 +383,7 @@ int main(int argc, char** argv) {
       tune(benchmark::RegisterBenchmark(("write/" + t.path).c_str(), [t, out](benchmark::State& state) {
         ModelStore store;
         LoadMd3(t.path, store);
-        const ExportSet set = ExportOf(store);
+        const ExportSet set = test::ExportTransfer(store);
         for (auto _ : state) {
           if (!WriteMd3(out, set).ok()) {
             state.SkipWithError("write failed");

@@ -31,6 +31,24 @@ inline ExportSet ExportAll(const ObjectList& objects, std::vector<std::string> f
   return set;
 }
 
+// What a read put on the transfer list, as the export command would hand it to the writer: the
+// objects with the first object's frame count, with every frame, and the frame names.
+inline ExportSet ExportTransfer(const ModelStore& store) {
+  ExportSet set;
+  for (const auto& object : store.m_transferObjects) {
+    if (object->m_frames.size() != store.m_transferObjects.front()->m_frames.size()) {
+      continue;
+    }
+    ExportObject item{object.get(), {}};
+    for (const ModelFrame& frame : object->m_frames) {
+      item.frames.push_back(&frame);
+    }
+    set.objects.push_back(std::move(item));
+  }
+  set.frameNames = store.m_transferFrameNames;
+  return set;
+}
+
 inline double AngleDegrees(const Vec3& a, const Vec3& b) {
   const double dot = a.x * b.x + a.y * b.y + a.z * b.z;
   const double la = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
