@@ -6,9 +6,9 @@
 // Files are .md3, .md2, .3ds or .ase; a folder stands for every such file under it. For each
 // file it times our read (every frame), our write of what was read to a new file (MD3 only),
 // assimp's import (one frame: it takes the first, or a chosen key frame) and the read floor
-// (reading the file's bytes into memory). It prints one row per file, keyed by its path, then a line of sums per
-// format. Checked on the MD3 sums: our read within 2 x assimp's import, our write within 4 x
-// our read; every read is reported against its floor (more than 10 x is flagged).
+// (reading the file's bytes into memory). It prints one row per file, keyed by its path, then a line of sums
+// per format. Checked on the MD3 sums: our read within 2 x assimp's import, our write within 4 x our read;
+// every read is reported against its floor (more than 10 x is flagged).
 //
 // Without files it generates, in a temporary folder, a set shaped like a game's player models
 // (60 MD3 files of 1 to 4 surfaces, 150 to 900 triangles a surface, 190 to 240 frames, about
@@ -17,11 +17,11 @@
 // Each time is the median of 3 repetitions run in random order (--benchmark_repetitions and
 // --benchmark_enable_random_interleaving change that) of at least 0.05 s each
 // (--benchmark_min_time).
-#include <assimp/Importer.hpp>
 #include <assimp/config.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <assimp/Importer.hpp>
 
 #include <algorithm>
 #include <array>
@@ -121,7 +121,8 @@ std::string Make3ds(const std::string& folder) {
   mesh.withMatrix = false;
   for (int y = 0; y <= grid.rows; ++y) {
     for (int x = 0; x <= grid.columns; ++x) {
-      mesh.vertices.push_back({static_cast<float>(x), static_cast<float>(y), std::sin(0.1f * static_cast<float>(x * y))});
+      mesh.vertices.push_back(
+          {static_cast<float>(x), static_cast<float>(y), std::sin(0.1f * static_cast<float>(x * y))});
       mesh.tex.push_back({static_cast<float>(x) / 200.0f, static_cast<float>(y) / 150.0f});
     }
   }
@@ -162,14 +163,16 @@ std::string MakeAse(const std::string& folder) {
     if (lists) {
       text += "\t\t*MESH_FACE_LIST {\n";
       for (std::size_t f = 0; f < faces.size(); ++f) {
-        std::snprintf(line, sizeof line,
-                      "\t\t\t*MESH_FACE %5zu:    A: %5d B: %5d C: %5d AB:    1 BC:    1 CA:    0\t *MESH_SMOOTHING 1\n",
-                      f, faces[f][0], faces[f][1], faces[f][2]);
+        std::snprintf(
+            line, sizeof line,
+            "\t\t\t*MESH_FACE %5zu:    A: %5d B: %5d C: %5d AB:    1 BC:    1 CA:    0\t *MESH_SMOOTHING 1\n",
+            f, faces[f][0], faces[f][1], faces[f][2]);
         text += line;
       }
       text += "\t\t}\n\t\t*MESH_NUMTVERTEX " + std::to_string(grid.Vertices()) + "\n\t\t*MESH_TVERTLIST {\n";
       for (int v = 0; v < grid.Vertices(); ++v) {
-        std::snprintf(line, sizeof line, "\t\t\t*MESH_TVERT %5d\t%.4f\t%.4f\t0.0000\n", v, v % 100 / 99.0, v / 100 / 49.0);
+        std::snprintf(line, sizeof line, "\t\t\t*MESH_TVERT %5d\t%.4f\t%.4f\t0.0000\n", v, v % 100 / 99.0,
+                      v / 100 / 49.0);
         text += line;
       }
       text += "\t\t}\n\t\t*MESH_NUMTVFACES " + std::to_string(faces.size()) + "\n\t\t*MESH_TFACELIST {\n";
@@ -447,12 +450,14 @@ int main(int argc, char** argv) {
     times.write = t.format == "md3" ? reporter.Median("write/" + t.path) : -1;
     times.assimp = reporter.Median("assimp/" + t.path);
     times.floor = reporter.Median("floor/" + t.path);
-    std::printf("%-*s %10zu %10s %10s %10s %10s %10s %12s\n", w, t.shown.c_str(), t.bytes, Ms(times.read).c_str(),
-                Ms(times.write).c_str(), Ms(times.assimp).c_str(), Ms(times.floor).c_str(),
-                Ratio(times.read, times.floor).c_str(), Ratio(times.read, times.assimp).c_str());
+    std::printf("%-*s %10zu %10s %10s %10s %10s %10s %12s\n", w, t.shown.c_str(), t.bytes,
+                Ms(times.read).c_str(), Ms(times.write).c_str(), Ms(times.assimp).c_str(),
+                Ms(times.floor).c_str(), Ratio(times.read, times.floor).c_str(),
+                Ratio(times.read, times.assimp).c_str());
     Sums& sum = sums[t.format];
-    for (auto [total, ms] : {std::pair{&sum.column.read, times.read}, std::pair{&sum.column.write, times.write},
-                             std::pair{&sum.column.assimp, times.assimp}, std::pair{&sum.column.floor, times.floor}}) {
+    for (auto [total, ms] :
+         {std::pair{&sum.column.read, times.read}, std::pair{&sum.column.write, times.write},
+          std::pair{&sum.column.assimp, times.assimp}, std::pair{&sum.column.floor, times.floor}}) {
       if (ms >= 0) {
         *total = std::max(0.0, *total) + ms;
       }
@@ -467,18 +472,21 @@ int main(int argc, char** argv) {
     const Times& c = sum.column;
     const std::string label = "sum of " + std::to_string(sum.files) + " " + format;
     std::printf("%-*s %10s %10s %10s %10s %10s %10s %12s\n", w, label.c_str(), "", Ms(c.read).c_str(),
-                Ms(c.write).c_str(), Ms(c.assimp).c_str(), Ms(c.floor).c_str(), Ratio(c.read, c.floor).c_str(),
-                Ratio(c.read, c.assimp).c_str());
+                Ms(c.write).c_str(), Ms(c.assimp).c_str(), Ms(c.floor).c_str(),
+                Ratio(c.read, c.floor).c_str(), Ratio(c.read, c.assimp).c_str());
   }
   std::printf("\n");
   // "over 58 of 60 files" when a check leaves rows out.
   const auto over = [](const Pair& pair, int files) {
-    return pair.rows == files ? std::string() : " over " + std::to_string(pair.rows) + " of " + std::to_string(files) + " files";
+    return pair.rows == files
+               ? std::string()
+               : " over " + std::to_string(pair.rows) + " of " + std::to_string(files) + " files";
   };
   for (const auto& [format, sum] : sums) {
     if (format == "md3" && sum.readAssimp.rows > 0) {
-      std::printf("md3 read %s ms, within 2 x assimp's one-frame import (%s ms)%s: %s\n", Ms(sum.readAssimp.a).c_str(),
-                  Ms(sum.readAssimp.b).c_str(), over(sum.readAssimp, sum.files).c_str(),
+      std::printf("md3 read %s ms, within 2 x assimp's one-frame import (%s ms)%s: %s\n",
+                  Ms(sum.readAssimp.a).c_str(), Ms(sum.readAssimp.b).c_str(),
+                  over(sum.readAssimp, sum.files).c_str(),
                   sum.readAssimp.a <= 2 * sum.readAssimp.b ? "met" : "NOT met");
     }
     if (format == "md3" && sum.writeRead.rows > 0) {
@@ -491,8 +499,9 @@ int main(int argc, char** argv) {
                   sum.slowestRead < 1000 ? "met" : "NOT met");
     }
     if (sum.readFloor.rows > 0) {
-      std::printf("%s read %s its floor%s%s\n", format.c_str(), Ratio(sum.readFloor.a, sum.readFloor.b).c_str(),
-                  over(sum.readFloor, sum.files).c_str(), sum.readFloor.a > 10 * sum.readFloor.b ? " (more than 10 x)" : "");
+      std::printf("%s read %s its floor%s%s\n", format.c_str(),
+                  Ratio(sum.readFloor.a, sum.readFloor.b).c_str(), over(sum.readFloor, sum.files).c_str(),
+                  sum.readFloor.a > 10 * sum.readFloor.b ? " (more than 10 x)" : "");
     }
   }
   std::error_code ec;

@@ -94,7 +94,8 @@ std::string TMapexport::WriteBrush(int number, int64_t xmax, int64_t xmin, int64
     n.size = static_cast<size_t>(std::to_chars(n.text, n.text + sizeof n.text, v).ptr - n.text);
     return n;
   };
-  const Number bounds[3][2] = {{format(xmin), format(xmax)}, {format(ymin), format(ymax)}, {format(zmin), format(zmax)}};
+  const Number bounds[3][2] = {
+      {format(xmin), format(xmax)}, {format(ymin), format(ymax)}, {format(zmin), format(zmax)}};
   static constexpr int kPlanes[6][3][3] = {
       {{1, 1, 1}, {1, 0, 1}, {0, 1, 1}},  // top, Z = zmax
       {{1, 1, 1}, {0, 1, 1}, {1, 1, 0}},  // north, Y = ymax

@@ -17,12 +17,16 @@ namespace modelforge {
 inline std::uint16_t LoadU16(const std::uint8_t* at) {
   return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
 }
-inline std::int16_t LoadI16(const std::uint8_t* at) { return static_cast<std::int16_t>(LoadU16(at)); }
+inline std::int16_t LoadI16(const std::uint8_t* at) {
+  return static_cast<std::int16_t>(LoadU16(at));
+}
 inline std::uint32_t LoadU32(const std::uint8_t* at) {
   return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
          (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
 }
-inline std::int32_t LoadI32(const std::uint8_t* at) { return static_cast<std::int32_t>(LoadU32(at)); }
+inline std::int32_t LoadI32(const std::uint8_t* at) {
+  return static_cast<std::int32_t>(LoadU32(at));
+}
 inline float LoadF32(const std::uint8_t* at) {
   const std::uint32_t bits = LoadU32(at);
   float value = 0;

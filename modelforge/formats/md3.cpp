@@ -119,7 +119,8 @@ bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, Mo
 
   object.m_texCoords.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
-    object.m_texCoords[i] = {static_cast<double>(LoadF32(st + 8 * i)), static_cast<double>(LoadF32(st + 8 * i + 4))};
+    object.m_texCoords[i] = {static_cast<double>(LoadF32(st + 8 * i)),
+                             static_cast<double>(LoadF32(st + 8 * i + 4))};
   }
 
   object.m_triangles.resize(static_cast<std::size_t>(numTriangles));
@@ -312,8 +313,10 @@ class ByteWriter {
   void FileVector(const std::array<float, 3>& v) {
     FileVector(static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2]));
   }
+
  private:
-  ByteWriter(std::uint8_t* begin, std::uint8_t* end, bool overrun) : at_(begin), end_(end), overrun_(overrun) {}
+  ByteWriter(std::uint8_t* begin, std::uint8_t* end, bool overrun)
+      : at_(begin), end_(end), overrun_(overrun) {}
   bool Room(std::size_t count) {
     if (count > static_cast<std::size_t>(end_ - at_)) {
       overrun_ = true;
@@ -472,7 +475,8 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
     }
   }
 
-  static_assert(std::endian::native == std::endian::little, "vertex records are copied as little-endian words");
+  static_assert(std::endian::native == std::endian::little,
+                "vertex records are copied as little-endian words");
   const Md3NormalEncoder& encoder = Md3Encoder();
   std::vector<std::uint64_t> records;
   for (std::size_t s = 0; s < set.objects.size(); ++s) {

@@ -139,7 +139,7 @@ class Md3NormalEncoder {
     return std::copysign(kBase[octant] + kSign[octant] * atanT, y) * kStepsPerRadian;
   }
 
-  std::array<double, 128> steps_{-2};       // [k]: the largest z of longitude k or more; [0]: none
+  std::array<double, 128> steps_{-2};        // [k]: the largest z of longitude k or more; [0]: none
   std::array<std::uint8_t, 4096> stepIn_{};  // the step in each bucket, 0 for none
   std::array<std::uint8_t, 4096> above_{};   // the steps above each bucket
   std::array<Node, 257> nodes_{};

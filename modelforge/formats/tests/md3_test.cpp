@@ -155,7 +155,8 @@ TEST(Md3NormalCodec, FastEncodingMatchesTheRuleAtTheSeamsOfTheAngles) {
   for (int k = -127; k <= 127; ++k) {
     azimuths.push_back(k * step);
   }
-  for (double a : {3.14159265358979323846, -3.14159265358979323846, 1.5707963267948966, -1.5707963267948966}) {
+  constexpr double kHalfTurn = 3.14159265358979323846;
+  for (double a : {kHalfTurn, -kHalfTurn, kHalfTurn / 2, -kHalfTurn / 2}) {
     azimuths.push_back(a);
   }
   for (double azimuth : azimuths) {

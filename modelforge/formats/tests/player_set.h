@@ -85,8 +85,8 @@ inline GeneratedModel MakePlayerModel(int index) {
   for (int s = 0; s < surfaces; ++s) {
     auto object = std::make_unique<ModelObject>();
     object->m_name = std::string(kParts[part]).substr(0, 1) + "_part" + std::to_string(s);
-    object->m_shader = std::string("models/players/") + player + "/" + kParts[part] + "_" +
-                       std::to_string(s) + ".tga";
+    object->m_shader =
+        std::string("models/players/") + player + "/" + kParts[part] + "_" + std::to_string(s) + ".tga";
     const int triangles = random.Between(150, 900);
     // A closed surface of T triangles has T / 2 + 2 vertices, laid out in rings.
     const int vertices = triangles / 2 + 2;
@@ -110,8 +110,8 @@ inline GeneratedModel MakePlayerModel(int index) {
       const double down = 3.141592653589793 * ((v / ring) + 0.5) / rings;
       direction[static_cast<std::size_t>(v)] = {std::sin(down) * std::cos(around), std::cos(down),
                                                 std::sin(down) * std::sin(around)};
-      object->m_texCoords.push_back({static_cast<double>(v % ring) / ring,
-                                     static_cast<double>(v / ring) / rings});
+      object->m_texCoords.push_back(
+          {static_cast<double>(v % ring) / ring, static_cast<double>(v / ring) / rings});
     }
     const Vec3 radii{4 + 12 * random.Unit(), 6 + 14 * random.Unit(), 4 + 10 * random.Unit()};
     const Vec3 centre{20 * random.Unit() - 10, 40 * random.Unit() - 20, 20 * random.Unit() - 10};
