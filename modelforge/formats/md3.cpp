@@ -290,7 +290,7 @@ class ByteWriter {
     Put(bits, 4);
   }
   void Bytes(const char* text, std::size_t count) {
-    if (Room(count)) {
+    if (count > 0 && Room(count)) {
       std::memcpy(at_, text, count);
       at_ += count;
     }
@@ -299,7 +299,7 @@ class ByteWriter {
   void Name(const std::string& name, std::size_t fieldSize) {
     const std::size_t count = std::min(name.size(), fieldSize);
     Bytes(name.data(), count);
-    if (Room(fieldSize - count)) {
+    if (fieldSize > count && Room(fieldSize - count)) {
       std::memset(at_, 0, fieldSize - count);
       at_ += fieldSize - count;
     }
@@ -528,7 +528,9 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
         record[i] = VertexRecord(positions[i], encoder.Encode({normal.z, normal.x, normal.y}));
       }
       boxes[k] = box;
-      std::memcpy(at, record, sizeof(std::uint64_t) * count);
+      if (count > 0) {
+        std::memcpy(at, record, sizeof(std::uint64_t) * count);
+      }
     }
   }
 

@@ -496,6 +496,28 @@ TEST(Md3Writer, ListOfOnlyTagsHasNoSurfacesAndZeroBounds) {
   EXPECT_EQ(F32At(b, 108 + 112 + 68), 100.0f);
 }
 
+// A mesh without vertices is a surface of headers only and leaves the bounds at the origin.
+TEST(Md3Writer, MeshWithoutVerticesIsAnEmptySurface) {
+  ObjectList objects;
+  objects.push_back(std::make_unique<ModelObject>());
+  objects[0]->m_name = "empty";
+  objects[0]->m_frames.resize(2);
+  std::vector<std::uint8_t> b;
+  ASSERT_TRUE(EncodeMd3(test::ExportAll(objects, {"a", "b"}), b).ok());
+  ASSERT_EQ(b.size(), 108u + 2 * 56 + 176);
+  EXPECT_EQ(I32At(b, 108 + 2 * 56 + 104), 176);  // the surface's size
+  for (std::size_t at = 108; at < 108 + 2 * 56; at += 56) {
+    for (std::size_t field = 0; field < 40; field += 4) {
+      EXPECT_EQ(F32At(b, at + field), 0.0f) << at + field;
+    }
+  }
+  ModelStore store;
+  ASSERT_TRUE(ReadMd3(b, store).ok());
+  ASSERT_EQ(store.m_transferObjects.size(), 1u);
+  EXPECT_EQ(store.m_transferObjects[0]->m_vertexCount, 0);
+  EXPECT_EQ(store.m_transferObjects[0]->m_frames.size(), 2u);
+}
+
 TEST(Md3Writer, EncodesValues) {
   ObjectList objects;
   objects.push_back(Mesh(std::string(70, 'n'), 1));
