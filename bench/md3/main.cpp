@@ -1,22 +1,34 @@
-// Reading (and, for MD3, writing) model files with the model compiler's own readers, against
-// assimp importing the same files in the same run.
+// The model compiler's readers (and its MD3 writer) against assimp on the same files, in one
+// run.
 //
-//   bench_md3 [benchmark flags] [FILE.md3|.md2|.3ds|.ase ...]
+//   bench_md3 [benchmark flags] [FILE or FOLDER ...]
 //
-// Without files it generates a large animated MD3 and MD2, a 60 000-face 3DS and an animated
-// ASE in a temporary folder. Our readers take every frame; assimp takes one frame per import
-// (it reads the first, or the chosen key frame), so its time for all frames is its time per
-// import times the frame count. Prints each time and the ratio assimp / ours (target >= 2).
-#include <assimp/Importer.hpp>
+// Files are .md3, .md2, .3ds or .ase; a folder stands for every such file under it. For each
+// file it times our read (every frame), our write of what was read to a new file (MD3 only),
+// assimp's import (one frame: it takes the first, or a chosen key frame) and the read floor
+// (reading the file's bytes into memory). It prints one row per file, keyed by its path, then a line of sums
+// per format. Checked on the MD3 sums: our read within 2 x assimp's import, our write within 4 x our read;
+// every read is reported against its floor (more than 10 x is flagged).
+//
+// Without files it generates, in a temporary folder, a set shaped like a game's player models
+// (60 MD3 files of 1 to 4 surfaces, 150 to 900 triangles a surface, 190 to 240 frames, about
+// 42 MB), one animated MD2, a 60 000-face 3DS and an animated ASE.
+//
+// Each time is the median of 3 repetitions run in random order (--benchmark_repetitions and
+// --benchmark_enable_random_interleaving change that) of at least 0.05 s each
+// (--benchmark_min_time).
 #include <assimp/config.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <assimp/Importer.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -29,6 +41,8 @@
 #include "modelforge/formats/md3.h"
 #include "modelforge/formats/tests/builder_3ds.h"
 #include "modelforge/formats/tests/md2_builder.h"
+#include "modelforge/formats/tests/player_set.h"
+#include "modelforge/formats/tests/test_helpers.h"
 
 namespace {
 
@@ -72,58 +86,6 @@ struct Grid {
   int Vertices() const { return (columns + 1) * (rows + 1); }
 };
 
-// 4 surfaces of 50 x 40 quads (2 091 vertices) in 200 frames, and 2 tags.
-std::string MakeMd3(const std::string& folder) {
-  const Grid grid{50, 40};
-  const int frames = 200;
-  ObjectList objects;
-  for (int s = 0; s < 4; ++s) {
-    auto object = std::make_unique<ModelObject>();
-    object->m_name = "surface" + std::to_string(s);
-    object->m_shader = "models/skin" + std::to_string(s);
-    object->m_vertexCount = grid.Vertices();
-    for (int y = 0; y < grid.rows; ++y) {
-      for (int x = 0; x < grid.columns; ++x) {
-        object->m_triangles.push_back({grid.Vertex(x, y), grid.Vertex(x + 1, y), grid.Vertex(x, y + 1)});
-        object->m_triangles.push_back({grid.Vertex(x + 1, y), grid.Vertex(x + 1, y + 1), grid.Vertex(x, y + 1)});
-      }
-    }
-    object->m_triangleCount = static_cast<int>(object->m_triangles.size());
-    for (int v = 0; v < grid.Vertices(); ++v) {
-      object->m_texCoords.push_back({(v % 51) / 50.0, (v / 51) / 40.0});
-    }
-    for (int k = 0; k < frames; ++k) {
-      ModelFrame frame;
-      for (int v = 0; v < grid.Vertices(); ++v) {
-        const double wave = std::sin(0.1 * k + 0.05 * v);
-        frame.m_positions.push_back({v % 51 + 0.0, 10 * wave + s, v / 51 + 0.0});
-        frame.m_normals.push_back({0.1 * wave, 1, 0});
-      }
-      object->m_frames.push_back(std::move(frame));
-    }
-    objects.push_back(std::move(object));
-  }
-  for (int t = 0; t < 2; ++t) {
-    std::vector<TagPlacement> placements(frames);
-    for (int k = 0; k < frames; ++k) {
-      placements[static_cast<std::size_t>(k)].origin = {static_cast<float>(k), static_cast<float>(t), 0};
-    }
-    objects.push_back(MakeTagObject("tag" + std::to_string(t), placements));
-  }
-  ExportSet set;
-  for (const auto& object : objects) {
-    ExportObject item{object.get(), {}};
-    for (const ModelFrame& frame : object->m_frames) {
-      item.frames.push_back(&frame);
-    }
-    set.objects.push_back(std::move(item));
-  }
-  set.frameNames.assign(frames, "frame");
-  const std::string path = folder + "/generated.md3";
-  WriteMd3(path, set);
-  return path;
-}
-
 // 1 200 vertices, 2 400 triangles, 198 frames.
 std::string MakeMd2(const std::string& folder) {
   test::Md2File f;
@@ -159,7 +121,8 @@ std::string Make3ds(const std::string& folder) {
   mesh.withMatrix = false;
   for (int y = 0; y <= grid.rows; ++y) {
     for (int x = 0; x <= grid.columns; ++x) {
-      mesh.vertices.push_back({static_cast<float>(x), static_cast<float>(y), std::sin(0.1f * static_cast<float>(x * y))});
+      mesh.vertices.push_back(
+          {static_cast<float>(x), static_cast<float>(y), std::sin(0.1f * static_cast<float>(x * y))});
       mesh.tex.push_back({static_cast<float>(x) / 200.0f, static_cast<float>(y) / 150.0f});
     }
   }
@@ -200,14 +163,16 @@ std::string MakeAse(const std::string& folder) {
     if (lists) {
       text += "\t\t*MESH_FACE_LIST {\n";
       for (std::size_t f = 0; f < faces.size(); ++f) {
-        std::snprintf(line, sizeof line,
-                      "\t\t\t*MESH_FACE %5zu:    A: %5d B: %5d C: %5d AB:    1 BC:    1 CA:    0\t *MESH_SMOOTHING 1\n",
-                      f, faces[f][0], faces[f][1], faces[f][2]);
+        std::snprintf(
+            line, sizeof line,
+            "\t\t\t*MESH_FACE %5zu:    A: %5d B: %5d C: %5d AB:    1 BC:    1 CA:    0\t *MESH_SMOOTHING 1\n",
+            f, faces[f][0], faces[f][1], faces[f][2]);
         text += line;
       }
       text += "\t\t}\n\t\t*MESH_NUMTVERTEX " + std::to_string(grid.Vertices()) + "\n\t\t*MESH_TVERTLIST {\n";
       for (int v = 0; v < grid.Vertices(); ++v) {
-        std::snprintf(line, sizeof line, "\t\t\t*MESH_TVERT %5d\t%.4f\t%.4f\t0.0000\n", v, v % 100 / 99.0, v / 100 / 49.0);
+        std::snprintf(line, sizeof line, "\t\t\t*MESH_TVERT %5d\t%.4f\t%.4f\t0.0000\n", v, v % 100 / 99.0,
+                      v / 100 / 49.0);
         text += line;
       }
       text += "\t\t}\n\t\t*MESH_NUMTVFACES " + std::to_string(faces.size()) + "\n\t\t*MESH_TFACELIST {\n";
@@ -240,37 +205,145 @@ std::string MakeAse(const std::string& folder) {
   return path;
 }
 
-// Real time per iteration of every benchmark, by name.
+// The player-model set, written with our writer under `folder`.
+std::vector<std::string> MakePlayerSet(const std::string& folder) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < test::kPlayerSetSize; ++i) {
+    const test::GeneratedModel model = test::MakePlayerModel(i);
+    const fs::path path = fs::path(folder) / model.path;
+    fs::create_directories(path.parent_path());
+    WriteMd3(path.string(), model.Export());
+    paths.push_back(path.string());
+  }
+  return paths;
+}
+
+bool IsModelFile(const fs::path& path) {
+  const std::string ext = Extension(path.string());
+  return ext == ".md3" || ext == ".md2" || ext == ".3ds" || ext == ".ase";
+}
+
+// The files named on the command line, each folder replaced by the model files under it.
+std::vector<std::string> CollectFiles(const std::vector<std::string>& arguments) {
+  std::vector<std::string> files;
+  for (const std::string& argument : arguments) {
+    std::error_code ec;
+    if (!fs::is_directory(argument, ec)) {
+      files.push_back(argument);
+      continue;
+    }
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(argument, ec)) {
+      if (entry.is_regular_file(ec) && IsModelFile(entry.path())) {
+        found.push_back(entry.path().string());
+      }
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return files;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::error_code ec;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fs::file_size(path, ec)));
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+// Real time per iteration of every run, by benchmark name, one entry per repetition.
 class TimeReporter : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> ms;
+  std::map<std::string, std::vector<double>> ms;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (!run.error_occurred) {
-        ms[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+        ms[run.run_name.function_name].push_back(run.GetAdjustedRealTime() /
+                                                 benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3);
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
+  // The median of the repetitions; a negative value when the benchmark did not run.
+  double Median(const std::string& name) const {
+    const auto found = ms.find(name);
+    if (found == ms.end() || found->second.empty()) {
+      return -1;
+    }
+    std::vector<double> v = found->second;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  }
 };
 
 struct Target {
-  std::string path;
-  std::string name;
-  int frames = 1;
-  bool md3 = false;
+  std::string path;   // as read
+  std::string shown;  // as printed: relative to the generated folder, else as given
+  std::string format;
+  std::size_t bytes = 0;
 };
+
+// Measured times of one row, in milliseconds (negative: not measured).
+struct Times {
+  double read = -1, write = -1, assimp = -1, floor = -1;
+};
+
+std::string Ms(double ms) {
+  char text[32] = "-";
+  if (ms >= 0) {
+    std::snprintf(text, sizeof text, "%.3f", ms);
+  }
+  return text;
+}
+
+std::string Ratio(double a, double b) {
+  char text[32] = "-";
+  if (a >= 0 && b > 0) {
+    std::snprintf(text, sizeof text, "%.1f x", a / b);
+  }
+  return text;
+}
+
+bool HasFlag(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], name, std::strlen(name)) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  std::vector<std::string> paths(argv + 1, argv + argc);
-  std::string folder;
-  if (paths.empty()) {
-    folder = (fs::temp_directory_path() / ("bench_md3-" + std::to_string(getpid()))).string();
-    fs::create_directories(folder);
-    paths = {MakeMd3(folder), MakeMd2(folder), Make3ds(folder), MakeAse(folder)};
+  // Defaults of this benchmark unless the command line sets them.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=3";
+  std::string interleaving = "--benchmark_enable_random_interleaving=true";
+  if (!HasFlag(argc, argv, "--benchmark_repetitions")) {
+    args.push_back(repetitions.data());
+  }
+  if (!HasFlag(argc, argv, "--benchmark_enable_random_interleaving")) {
+    args.push_back(interleaving.data());
+  }
+  const bool minTimeGiven = HasFlag(argc, argv, "--benchmark_min_time");
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+
+  const fs::path work = fs::temp_directory_path() / ("bench_md3-" + std::to_string(getpid()));
+  fs::create_directories(work);
+  std::vector<std::string> paths = CollectFiles({args.begin() + 1, args.begin() + count});
+  std::string generated;
+  if (count == 1) {
+    generated = (work / "set").string();
+    fs::create_directories(generated);
+    paths = MakePlayerSet(generated);
+    for (const std::string& path : {MakeMd2(generated), Make3ds(generated), MakeAse(generated)}) {
+      paths.push_back(path);
+    }
   }
 
   std::vector<Target> targets;
@@ -281,53 +354,53 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: %s\n", path.c_str(), result.ok() ? "no objects" : result.error.c_str());
       continue;
     }
-    std::size_t triangles = 0;
-    for (const auto& object : store.m_transferObjects) {
-      triangles += object->m_triangles.size();
-    }
-    Target target{path, fs::path(path).filename().string(),
-                  static_cast<int>(store.m_transferObjects.front()->m_frames.size()), Extension(path) == ".md3"};
-    std::printf("%s: %zu objects, %zu triangles, %d frames, %ju bytes\n", target.name.c_str(),
-                store.m_transferObjects.size(), triangles, target.frames,
-                static_cast<std::uintmax_t>(fs::file_size(path)));
+    Target target{path, generated.empty() ? path : fs::relative(path, generated).string(),
+                  Extension(path).substr(1), 0};
+    std::error_code ec;
+    target.bytes = static_cast<std::size_t>(fs::file_size(path, ec));
     targets.push_back(target);
   }
 
-  for (const Target& t : targets) {
-    benchmark::RegisterBenchmark(("ours/read/" + t.name).c_str(), [t](benchmark::State& state) {
+  const auto tune = [&](benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond);
+    if (!minTimeGiven) {
+      b->MinTime(0.05);
+    }
+  };
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const Target& t = targets[i];
+    tune(benchmark::RegisterBenchmark(("floor/" + t.path).c_str(), [t](benchmark::State& state) {
+      for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadBytes(t.path).data());
+      }
+    }));
+    tune(benchmark::RegisterBenchmark(("read/" + t.path).c_str(), [t](benchmark::State& state) {
       for (auto _ : state) {
         ModelStore store;
         LoadAny(t.path, store);
         benchmark::DoNotOptimize(store.m_transferObjects.data());
       }
-    })->Unit(benchmark::kMillisecond);
-    if (t.md3) {
-      ModelStore store;
-      LoadMd3(t.path, store);
-      auto shared = std::make_shared<ModelStore>(std::move(store));
-      const std::string out = t.path + ".written.md3";
-      benchmark::RegisterBenchmark(("ours/write/" + t.name).c_str(), [shared, out](benchmark::State& state) {
-        ExportSet set;
-        for (const auto& object : shared->m_transferObjects) {
-          if (object->m_frames.size() != shared->m_transferObjects.front()->m_frames.size()) {
-            continue;
-          }
-          ExportObject item{object.get(), {}};
-          for (const ModelFrame& frame : object->m_frames) {
-            item.frames.push_back(&frame);
-          }
-          set.objects.push_back(std::move(item));
-        }
-        set.frameNames = shared->m_transferFrameNames;
+    }));
+    if (t.format == "md3") {
+      const std::string out = (work / ("written-" + std::to_string(i) + ".md3")).string();
+      tune(benchmark::RegisterBenchmark(("write/" + t.path).c_str(), [t, out](benchmark::State& state) {
+        ModelStore store;
+        LoadMd3(t.path, store);
+        const ExportSet set = test::ExportTransfer(store);
         for (auto _ : state) {
           if (!WriteMd3(out, set).ok()) {
             state.SkipWithError("write failed");
+            break;
           }
+          // A new file each time: replacing one costs the file system a flush of its data that
+          // no writer can save (on ext4, some 1 ms for 700 KB).
+          state.PauseTiming();
+          std::remove(out.c_str());
+          state.ResumeTiming();
         }
-        std::remove(out.c_str());
-      })->Unit(benchmark::kMillisecond);
+      }));
     }
-    benchmark::RegisterBenchmark(("assimp/import/" + t.name).c_str(), [t](benchmark::State& state) {
+    tune(benchmark::RegisterBenchmark(("assimp/" + t.path).c_str(), [t](benchmark::State& state) {
       for (auto _ : state) {
         Assimp::Importer importer;
         importer.SetPropertyInteger(AI_CONFIG_IMPORT_MD3_HANDLE_MULTIPART, 0);
@@ -338,31 +411,100 @@ int main(int argc, char** argv) {
         }
         benchmark::DoNotOptimize(scene);
       }
-    })->Unit(benchmark::kMillisecond);
+    }));
   }
 
   TimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\n%-22s %12s %12s %14s %18s %7s\n", "file", "ours read", "ours write", "assimp import",
-              "assimp all frames", "ratio");
+  std::size_t width = 4;
   for (const Target& t : targets) {
-    const double ours = reporter.ms["ours/read/" + t.name];
-    const double assimp = reporter.ms["assimp/import/" + t.name];
-    const double all = assimp * t.frames;
-    char write[32] = "-";
-    if (t.md3) {
-      std::snprintf(write, sizeof write, "%.3f ms", reporter.ms["ours/write/" + t.name]);
+    width = std::max(width, t.shown.size());
+  }
+  const int w = static_cast<int>(width);
+  std::printf("\n%-*s %10s %10s %10s %10s %10s %10s %12s\n", w, "file", "bytes", "read ms", "write ms",
+              "assimp ms", "floor ms", "read/floor", "read/assimp");
+  // Per format: each column summed over the rows that have it (shown), and each pair of columns
+  // that a check compares summed over the rows that have both.
+  struct Pair {
+    double a = 0, b = 0;
+    int rows = 0;
+    void Add(double x, double y) {
+      if (x >= 0 && y >= 0) {
+        a += x;
+        b += y;
+        ++rows;
+      }
     }
-    const double ratio = ours > 0 ? all / ours : 0.0;
-    std::printf("%-22s %9.3f ms %12s %11.3f ms %15.3f ms %7.2f%s\n", t.name.c_str(), ours, write, assimp, all, ratio,
-                t.md3 ? (ratio >= 2 ? "  (target >= 2: met)" : "  (target >= 2: NOT met)") : "");
-    if (Extension(t.path) == ".3ds") {
-      std::printf("%-22s 3DS import %.3f ms: %s\n", "", ours, ours < 1000 ? "under a second" : "NOT under a second");
+  };
+  struct Sums {
+    Times column;
+    int files = 0;
+    double slowestRead = 0;
+    Pair readAssimp, writeRead, readFloor;
+  };
+  std::map<std::string, Sums> sums;
+  for (const Target& t : targets) {
+    Times times;
+    times.read = reporter.Median("read/" + t.path);
+    times.write = t.format == "md3" ? reporter.Median("write/" + t.path) : -1;
+    times.assimp = reporter.Median("assimp/" + t.path);
+    times.floor = reporter.Median("floor/" + t.path);
+    std::printf("%-*s %10zu %10s %10s %10s %10s %10s %12s\n", w, t.shown.c_str(), t.bytes,
+                Ms(times.read).c_str(), Ms(times.write).c_str(), Ms(times.assimp).c_str(),
+                Ms(times.floor).c_str(), Ratio(times.read, times.floor).c_str(),
+                Ratio(times.read, times.assimp).c_str());
+    Sums& sum = sums[t.format];
+    for (auto [total, ms] :
+         {std::pair{&sum.column.read, times.read}, std::pair{&sum.column.write, times.write},
+          std::pair{&sum.column.assimp, times.assimp}, std::pair{&sum.column.floor, times.floor}}) {
+      if (ms >= 0) {
+        *total = std::max(0.0, *total) + ms;
+      }
+    }
+    ++sum.files;
+    sum.slowestRead = std::max(sum.slowestRead, times.read);
+    sum.readAssimp.Add(times.read, times.assimp);
+    sum.writeRead.Add(times.write, times.read);
+    sum.readFloor.Add(times.read, times.floor);
+  }
+  for (const auto& [format, sum] : sums) {
+    const Times& c = sum.column;
+    const std::string label = "sum of " + std::to_string(sum.files) + " " + format;
+    std::printf("%-*s %10s %10s %10s %10s %10s %10s %12s\n", w, label.c_str(), "", Ms(c.read).c_str(),
+                Ms(c.write).c_str(), Ms(c.assimp).c_str(), Ms(c.floor).c_str(),
+                Ratio(c.read, c.floor).c_str(), Ratio(c.read, c.assimp).c_str());
+  }
+  std::printf("\n");
+  // "over 58 of 60 files" when a check leaves rows out.
+  const auto over = [](const Pair& pair, int files) {
+    return pair.rows == files
+               ? std::string()
+               : " over " + std::to_string(pair.rows) + " of " + std::to_string(files) + " files";
+  };
+  for (const auto& [format, sum] : sums) {
+    if (format == "md3" && sum.readAssimp.rows > 0) {
+      std::printf("md3 read %s ms, within 2 x assimp's one-frame import (%s ms)%s: %s\n",
+                  Ms(sum.readAssimp.a).c_str(), Ms(sum.readAssimp.b).c_str(),
+                  over(sum.readAssimp, sum.files).c_str(),
+                  sum.readAssimp.a <= 2 * sum.readAssimp.b ? "met" : "NOT met");
+    }
+    if (format == "md3" && sum.writeRead.rows > 0) {
+      std::printf("md3 write %s ms, within 4 x our read (%s ms)%s: %s\n", Ms(sum.writeRead.a).c_str(),
+                  Ms(sum.writeRead.b).c_str(), over(sum.writeRead, sum.files).c_str(),
+                  sum.writeRead.a <= 4 * sum.writeRead.b ? "met" : "NOT met");
+    }
+    if (format == "3ds" && sum.column.read >= 0) {
+      std::printf("3ds read of every file under a second (slowest %s ms): %s\n", Ms(sum.slowestRead).c_str(),
+                  sum.slowestRead < 1000 ? "met" : "NOT met");
+    }
+    if (sum.readFloor.rows > 0) {
+      std::printf("%s read %s its floor%s%s\n", format.c_str(),
+                  Ratio(sum.readFloor.a, sum.readFloor.b).c_str(), over(sum.readFloor, sum.files).c_str(),
+                  sum.readFloor.a > 10 * sum.readFloor.b ? " (more than 10 x)" : "");
     }
   }
-  if (!folder.empty()) {
-    fs::remove_all(folder);
-  }
+  std::error_code ec;
+  fs::remove_all(work, ec);
   return 0;
 }

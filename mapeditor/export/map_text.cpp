@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "mapeditor/export/mapexport.h"
 #include "runtime/core/replace_file.h"
@@ -14,19 +15,6 @@ namespace {
 
 std::string KeyLine(const std::string& key, const std::string& value) {
   return "\"" + key + "\" \"" + value + "\"\n";
-}
-
-void AppendPoint(std::string& out, int64_t x, int64_t y, int64_t z) {
-  char buf[80];
-  char* p = buf;
-  *p++ = '(';
-  for (int64_t v : {x, y, z}) {
-    *p++ = ' ';
-    p = std::to_chars(p, buf + sizeof buf, v).ptr;
-  }
-  *p++ = ' ';
-  *p++ = ')';
-  out.append(buf, p);
 }
 
 const char* const kBrushSection = "\n// -------------------- PREFAB BRUSHES --------------------\n";
@@ -69,11 +57,11 @@ std::string TMapexport::FILLZERO(float value, int decimals, int digits) {
   // The integer part as text without a cast, so that any float value is safe.
   char digitsText[64];
   std::snprintf(digitsText, sizeof digitsText, "%.0f", std::fabs(n));
-  std::string integer = digitsText;
-  if (static_cast<int>(integer.size()) < digits)
-    integer.insert(0, static_cast<size_t>(digits) - integer.size(), '0');
-  if (v < 0)
-    integer.insert(0, "-");
+  const size_t length = std::strlen(digitsText);
+  std::string integer = v < 0 ? "-" : "";
+  if (static_cast<int>(length) < digits)
+    integer.append(static_cast<size_t>(digits) - length, '0');
+  integer.append(digitsText, length);
   if (decimals <= 0)
     return integer;
   int tenth = static_cast<int>(std::floor(std::fabs(v - n) * 10.0));
@@ -96,44 +84,68 @@ std::string TMapexport::WriteBrush(int number, int64_t xmax, int64_t xmin, int64
     face[0] = &TEXTURE_TOP;
   if (ceilingTexture != 0)
     face[3] = &TEXTURE_CEILING;
-  struct P {
-    int64_t x, y, z;
+  // The six bounds as text once; each plane point picks the minimum (0) or maximum (1) of x, y, z.
+  struct Number {
+    char text[24];
+    size_t size;
   };
-  const P planes[6][3] = {
-      {{xmax, ymax, zmax}, {xmax, ymin, zmax}, {xmin, ymax, zmax}},
-      {{xmax, ymax, zmax}, {xmin, ymax, zmax}, {xmax, ymax, zmin}},
-      {{xmax, ymax, zmax}, {xmax, ymax, zmin}, {xmax, ymin, zmax}},
-      {{xmin, ymin, zmin}, {xmax, ymin, zmin}, {xmin, ymax, zmin}},
-      {{xmin, ymin, zmin}, {xmin, ymin, zmax}, {xmax, ymin, zmin}},
-      {{xmin, ymin, zmin}, {xmin, ymax, zmin}, {xmin, ymin, zmax}},
+  auto format = [](int64_t v) {
+    Number n{};
+    n.size = static_cast<size_t>(std::to_chars(n.text, n.text + sizeof n.text, v).ptr - n.text);
+    return n;
   };
-  std::string out;
-  out.reserve(512);
-  out += "// brush ";
-  out += std::to_string(number);
-  out += "\n{\n";
+  const Number bounds[3][2] = {
+      {format(xmin), format(xmax)}, {format(ymin), format(ymax)}, {format(zmin), format(zmax)}};
+  static constexpr int kPlanes[6][3][3] = {
+      {{1, 1, 1}, {1, 0, 1}, {0, 1, 1}},  // top, Z = zmax
+      {{1, 1, 1}, {0, 1, 1}, {1, 1, 0}},  // north, Y = ymax
+      {{1, 1, 1}, {1, 1, 0}, {1, 0, 1}},  // east, X = xmax
+      {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},  // bottom, Z = zmin
+      {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}},  // south, Y = ymin
+      {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}},  // west, X = xmin
+  };
+  const std::string head = "// brush " + std::to_string(number) + "\n{\n";
+  size_t size = head.size() + 2;
   for (size_t i = 0; i < 6; ++i) {
-    for (const P& p : planes[i]) {
-      AppendPoint(out, p.x, p.y, p.z);
-      out += ' ';
-    }
-    out += *face[i];
-    out += '\n';
+    for (const auto& point : kPlanes[i])
+      size += 7 + bounds[0][point[0]].size + bounds[1][point[1]].size + bounds[2][point[2]].size;
+    size += face[i]->size() + 1;
   }
-  out += "}\n";
+  std::string out(size, '\0');  // every byte is written below
+  char* at = out.data();
+  auto put = [&at](const char* text, size_t count) {
+    std::memcpy(at, text, count);
+    at += count;
+  };
+  put(head.data(), head.size());
+  for (size_t i = 0; i < 6; ++i) {
+    for (const auto& point : kPlanes[i]) {
+      // "( x y z ) "
+      put("( ", 2);
+      for (size_t axis = 0; axis < 3; ++axis) {
+        const Number& n = bounds[axis][point[axis]];
+        put(n.text, n.size);
+        put(" ", 1);
+      }
+      put(") ", 2);
+    }
+    put(face[i]->data(), face[i]->size());
+    put("\n", 1);
+  }
+  put("}\n", 2);
   return out;
 }
 
 std::string TMapexport::WriteEntity(int number, const TMapEntity& e) {
   const float half = static_cast<float>(BLOCKSIZE) / 2.0f;
-  std::string classname, model, modelscale, spawnflags, id;
-  if (e.cat == "start") {
-    classname = "info_player_start";
-  } else if (e.cat == "chest" || e.cat == "tree") {
-    classname = "misc_gamemodel";
+  const bool start = e.cat == "start";
+  const bool gameModel = e.cat == "chest" || e.cat == "tree";
+  const std::string classname = start ? "info_player_start" : gameModel ? "misc_gamemodel" : "";
+  const std::string spawnflags = gameModel ? "2" : "";
+  std::string model, modelscale, id;
+  if (gameModel) {
     model = e.cat == "chest" ? CHESTMODELSOURCE : TREEMODELSOURCE;
     modelscale = e.cat == "chest" ? "1" : rt::DoubleToString(Uniform(0.9f, 1.1f));
-    spawnflags = "2";
     id = std::to_string(e.id);
   }
   std::string out = "// entity " + std::to_string(number) + "\n{\n";

@@ -46,8 +46,7 @@ std::string Joined(std::string_view text, std::string_view tail = {}) {
 
 std::string Unjoined(std::string text) {
   for (char& c : text)
-    if (c == '#')
-      c = '\n';
+    c = c == '#' ? '\n' : c;  // a select, not a branch: the loop runs on whole vectors of bytes
   return text;
 }
 
@@ -171,9 +170,15 @@ PlaneLine ParsePlane(std::string_view line) {
   return plane;
 }
 
+// Hashes a line as text, whether held as a string or viewed: the cache is searched without a copy.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 const PlaneLine& CachedPlane(std::string_view line) {
-  thread_local std::unordered_map<std::string, PlaneLine> cache;
-  auto it = cache.find(std::string(line));
+  thread_local std::unordered_map<std::string, PlaneLine, TextHash, std::equal_to<>> cache;
+  auto it = cache.find(line);
   if (it == cache.end()) {
     if (cache.size() > 65536)
       cache.clear();
@@ -240,6 +245,12 @@ std::string TMapexport::RelocatePrefab(const std::string& text, int x, int y, in
   for (std::string_view piece : rt::Split(text, "#")) {
     if (piece == kPrefabEndMark)
       break;
+    // Brush planes, most of the lines, move without a copy of their text.
+    if (!patch && StartsWith(piece, "( ") && !StartsWith(piece, "( ( ")) {
+      AppendPlane(out, piece, BLOCKSIZE, x, y, z, turns() ? &turn : nullptr);
+      out += '\n';
+      continue;
+    }
     std::string line(piece);
     std::string value;
     if (line.starts_with("\"classname\"") && ValuePart(line, value))

@@ -1,12 +1,14 @@
 #include "modelforge/formats/md3.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "modelforge/formats/byte_reader.h"
+#include "modelforge/formats/md3_normal.h"
 #include "runtime/core/files.h"
 #include "runtime/core/replace_file.h"
 
@@ -14,7 +16,6 @@ namespace modelforge {
 
 namespace {
 
-constexpr double kPi = 3.141592;  // the format's own value of pi, in both directions
 constexpr std::int64_t kHeaderSize = 108;
 constexpr std::int64_t kFrameSize = 56;
 constexpr std::int64_t kTagSize = 112;
@@ -24,9 +25,6 @@ constexpr std::int64_t kTriangleSize = 12;
 constexpr std::int64_t kTexCoordSize = 8;
 constexpr std::int64_t kVertexSize = 8;
 
-// File (x, y, z) is internal (y, z, x).
-Vec3 FromFile(double x, double y, double z) { return {y, z, x}; }
-
 std::array<float, 3> ReadFileVector(ByteReader& in) {
   const float x = in.F32();
   const float y = in.F32();
@@ -35,6 +33,56 @@ std::array<float, 3> ReadFileVector(ByteReader& in) {
 }
 
 FormatResult NotMd3() { return {kNotMd3, {}}; }
+
+// One frame's vertex records as a range of what `Decode` makes of each record, so that a frame's
+// arrays are built straight from the file's bytes.
+template <class Decode>
+class VertexRecords {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = Vec3;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const Vec3*;
+  using reference = Vec3;
+
+  VertexRecords(const std::uint8_t* at, Decode decode) : at_(at), decode_(decode) {}
+
+  Vec3 operator*() const { return decode_(at_); }
+  VertexRecords& operator++() {
+    at_ += kVertexSize;
+    return *this;
+  }
+  VertexRecords operator++(int) {
+    VertexRecords before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const VertexRecords& other) const { return at_ == other.at_; }
+
+ private:
+  const std::uint8_t* at_;
+  Decode decode_;
+};
+
+// The values of `count` vertex records.
+template <class Decode>
+void DecodeVertices(const std::uint8_t* records, std::size_t count, Decode decode, std::vector<Vec3>& out) {
+  const VertexRecords<Decode> first(records, decode);
+  const VertexRecords<Decode> last(records + kVertexSize * static_cast<std::ptrdiff_t>(count), decode);
+  out.assign(first, last);
+}
+
+// File (x, y, z) / 64 is internal (y, z, x) / 64.
+struct RecordPosition {
+  Vec3 operator()(const std::uint8_t* record) const {
+    return {LoadI16(record + 2) / 64.0, LoadI16(record + 4) / 64.0, LoadI16(record) / 64.0};
+  }
+};
+
+struct RecordNormal {
+  const Vec3* table;  // Md3InternalNormals()
+  Vec3 operator()(const std::uint8_t* record) const { return table[LoadU16(record + 6)]; }
+};
 
 // Reads the surface at `start` (its 108 header bytes are known to be inside the data).
 // Returns false when a count, offset or index does not fit the data.
@@ -50,10 +98,14 @@ bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, Mo
   const std::int64_t ofsShaders = start + in.I32();
   const std::int64_t ofsSt = start + in.I32();
   const std::int64_t ofsXyzNormals = start + in.I32();
-  if (numFrames < 0 || numShaders < 0 || !in.Fits(ofsSt, numVerts, kTexCoordSize) ||
-      !in.Fits(ofsTriangles, numTriangles, kTriangleSize) ||
-      !in.Fits(ofsXyzNormals, static_cast<std::int64_t>(numVerts) * numFrames, kVertexSize) ||
-      (numShaders > 0 && !in.Fits(ofsShaders, 1, kShaderSize))) {
+  if (numFrames < 0 || numShaders < 0) {
+    return false;
+  }
+  const std::uint8_t* st = in.Records(ofsSt, numVerts, kTexCoordSize);
+  const std::uint8_t* triangles = in.Records(ofsTriangles, numTriangles, kTriangleSize);
+  const std::uint8_t* vertices =
+      in.Records(ofsXyzNormals, static_cast<std::int64_t>(numVerts) * numFrames, kVertexSize);
+  if (!st || !triangles || !vertices || (numShaders > 0 && !in.Fits(ofsShaders, 1, kShaderSize))) {
     return false;
   }
   // Frames without vertices take no bytes; the file's frame count bounds them.
@@ -63,24 +115,20 @@ bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, Mo
   object.m_type = kMeshObject;
   object.m_vertexCount = numVerts;
   object.m_triangleCount = numTriangles;
+  const auto count = static_cast<std::size_t>(numVerts);
 
-  if (numVerts > 0) {
-    in.Seek(ofsSt);
-  }
-  object.m_texCoords.resize(static_cast<std::size_t>(numVerts));
-  for (TexCoord& st : object.m_texCoords) {
-    st.u = static_cast<double>(in.F32());
-    st.v = static_cast<double>(in.F32());
+  object.m_texCoords.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    object.m_texCoords[i] = {static_cast<double>(LoadF32(st + 8 * i)),
+                             static_cast<double>(LoadF32(st + 8 * i + 4))};
   }
 
-  if (numTriangles > 0) {
-    in.Seek(ofsTriangles);
-  }
   object.m_triangles.resize(static_cast<std::size_t>(numTriangles));
   for (Triangle& triangle : object.m_triangles) {
-    const std::int32_t i0 = in.I32();
-    const std::int32_t i1 = in.I32();
-    const std::int32_t i2 = in.I32();
+    const std::int32_t i0 = LoadI32(triangles);
+    const std::int32_t i1 = LoadI32(triangles + 4);
+    const std::int32_t i2 = LoadI32(triangles + 8);
+    triangles += kTriangleSize;
     for (std::int32_t index : {i0, i1, i2}) {
       if (index < 0 || index >= numVerts) {
         return false;
@@ -89,21 +137,12 @@ bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, Mo
     triangle = {i0, i2, i1};
   }
 
-  if (numVerts > 0 && numFrames > 0) {
-    in.Seek(ofsXyzNormals);
-  }
+  const RecordNormal normal{Md3InternalNormals().data()};
   object.m_frames.resize(static_cast<std::size_t>(numFrames));
   for (ModelFrame& frame : object.m_frames) {
-    frame.m_positions.resize(static_cast<std::size_t>(numVerts));
-    frame.m_normals.resize(static_cast<std::size_t>(numVerts));
-    for (std::size_t i = 0; i < frame.m_positions.size(); ++i) {
-      const double x = in.I16();
-      const double y = in.I16();
-      const double z = in.I16();
-      frame.m_positions[i] = FromFile(x / 64, y / 64, z / 64);
-      const Vec3 n = DecodeMd3Normal(in.U16());
-      frame.m_normals[i] = FromFile(n.x, n.y, n.z);
-    }
+    DecodeVertices(vertices, count, RecordPosition{}, frame.m_positions);
+    DecodeVertices(vertices, count, normal, frame.m_normals);
+    vertices += kVertexSize * numVerts;
   }
 
   if (numShaders > 0) {
@@ -114,48 +153,6 @@ bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, Mo
 }
 
 }  // namespace
-
-namespace {
-
-// Cosine and sine of each of the 256 angle steps, computed once.
-struct AngleTable {
-  std::array<double, 256> cos{};
-  std::array<double, 256> sin{};
-  AngleTable() {
-    for (int step = 0; step < 256; ++step) {
-      const double angle = step * 360.0 / 255.0 * kPi / 180.0;
-      cos[static_cast<std::size_t>(step)] = std::cos(angle);
-      sin[static_cast<std::size_t>(step)] = std::sin(angle);
-    }
-  }
-};
-
-const AngleTable& Angles() {
-  static const AngleTable table;
-  return table;
-}
-
-}  // namespace
-
-Vec3 DecodeMd3Normal(std::uint16_t code) {
-  const AngleTable& a = Angles();
-  const std::size_t lat = code >> 8;
-  const std::size_t lng = code & 0xFF;
-  return {a.cos[lat] * a.sin[lng], a.sin[lat] * a.sin[lng], a.cos[lng]};
-}
-
-std::uint16_t EncodeMd3Normal(const Vec3& n) {
-  if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) {
-    return 0;  // no direction to encode; written as straight up
-  }
-  if (n.x == 0 && n.y == 0) {
-    return n.z > 0 ? 0 : 128;
-  }
-  const double z = std::clamp(n.z, -1.0, 1.0);
-  const auto lat = static_cast<int>(std::atan2(n.y, n.x) * 180 / kPi * 255 / 360);
-  const auto lng = static_cast<int>(std::acos(z) * 180 / kPi * 255 / 360);
-  return static_cast<std::uint16_t>(((lat & 0xFF) << 8) | (lng & 0xFF));
-}
 
 FormatResult LoadMd3(const std::string& path, ModelStore& store) {
   const auto bytes = rt::ReadFileBytes(path);
@@ -205,11 +202,15 @@ FormatResult ReadMd3(std::span<const std::uint8_t> bytes, ModelStore& store) {
   if (numFrames > 0 && numTags > 0) {
     in.Seek(ofsTags);
   }
+  for (auto& tag : placements) {
+    tag.reserve(static_cast<std::size_t>(numFrames));
+  }
   for (std::int32_t frame = 0; frame < numFrames; ++frame) {
     for (std::size_t tag = 0; tag < tagNames.size(); ++tag) {
-      std::string name = in.Name(64);
       if (frame == 0) {
-        tagNames[tag] = name.substr(0, 12);
+        tagNames[tag] = in.Name(64).substr(0, 12);
+      } else {
+        in.Skip(64);
       }
       TagPlacement placement;
       placement.origin = ReadFileVector(in);
@@ -260,32 +261,48 @@ FormatResult ReadMd3(std::span<const std::uint8_t> bytes, ModelStore& store) {
 
 namespace {
 
+// Little-endian output into a buffer sized beforehand for the whole file. A write that would
+// pass its end is dropped and leaves the writer incomplete.
 class ByteWriter {
  public:
-  explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
-  void I32(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) {
-      out_.push_back(static_cast<std::uint8_t>(bits >> shift));
+  ByteWriter(std::uint8_t* begin, std::uint8_t* end) : at_(begin), end_(end) {}
+  // True when every byte of the buffer was written and nothing was dropped.
+  bool Complete() const { return !overrun_ && at_ == end_; }
+  // A writer of the next `count` bytes, which this one passes over (written later).
+  ByteWriter Part(std::size_t count) {
+    std::uint8_t* begin = Take(count);
+    return begin ? ByteWriter(begin, begin + count) : ByteWriter(nullptr, nullptr, true);
+  }
+  // The next `count` bytes, for the caller to fill; null when they would pass the end.
+  std::uint8_t* Take(std::size_t count) {
+    if (!Room(count)) {
+      return nullptr;
     }
+    std::uint8_t* begin = at_;
+    at_ += count;
+    return begin;
   }
-  void I16(std::int16_t value) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    out_.push_back(static_cast<std::uint8_t>(bits));
-    out_.push_back(static_cast<std::uint8_t>(bits >> 8));
-  }
-  void U16(std::uint16_t value) { I16(static_cast<std::int16_t>(value)); }
+
+  void I32(std::int32_t value) { Put(static_cast<std::uint32_t>(value), 4); }
   void F32(float value) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    I32(static_cast<std::int32_t>(bits));
+    Put(bits, 4);
   }
-  void Bytes(const char* text, std::size_t count) { out_.insert(out_.end(), text, text + count); }
+  void Bytes(const char* text, std::size_t count) {
+    if (count > 0 && Room(count)) {
+      std::memcpy(at_, text, count);
+      at_ += count;
+    }
+  }
   // The name's bytes, at most `fieldSize` of them, then zero bytes up to the field's size.
   void Name(const std::string& name, std::size_t fieldSize) {
     const std::size_t count = std::min(name.size(), fieldSize);
     Bytes(name.data(), count);
-    out_.insert(out_.end(), fieldSize - count, 0);
+    if (fieldSize > count && Room(fieldSize - count)) {
+      std::memset(at_, 0, fieldSize - count);
+      at_ += fieldSize - count;
+    }
   }
   // An internal vector in file axes: file (x, y, z) = internal (z, x, y).
   void FileVector(double x, double y, double z) {
@@ -298,60 +315,88 @@ class ByteWriter {
   }
 
  private:
-  std::vector<std::uint8_t>& out_;
+  ByteWriter(std::uint8_t* begin, std::uint8_t* end, bool overrun)
+      : at_(begin), end_(end), overrun_(overrun) {}
+  bool Room(std::size_t count) {
+    if (count > static_cast<std::size_t>(end_ - at_)) {
+      overrun_ = true;
+      return false;
+    }
+    return true;
+  }
+  void Put(std::uint64_t bits, std::size_t count) {
+    if (!Room(count)) {
+      return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      at_[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    }
+    at_ += count;
+  }
+
+  std::uint8_t* at_;
+  std::uint8_t* end_;
+  bool overrun_ = false;
 };
 
-// Trunc(64 * value), saturated to what 16 bits hold.
+// Trunc(64 * value), saturated to what 16 bits hold; NaN gives 0.
 std::int16_t PackCoordinate(double value) {
-  const double scaled = std::trunc(value * 64);
+  const double scaled = value * 64;
+  if (scaled > -32769.0 && scaled < 32768.0) {
+    return static_cast<std::int16_t>(static_cast<int>(scaled));  // truncates toward zero
+  }
   if (std::isnan(scaled)) {
     return 0;
   }
-  return static_cast<std::int16_t>(std::clamp(scaled, -32768.0, 32767.0));
+  return scaled > 0 ? 32767 : -32768;
 }
 
-struct FrameBounds {
-  std::array<float, 3> mins{0, 0, 0};
-  std::array<float, 3> maxs{0, 0, 0};
-  float radius = 0;
-};
+// One vertex record as a little-endian word: the coordinates x 64 in file axes (file (x, y, z)
+// = internal (z, x, y)), then the normal code.
+std::uint64_t VertexRecord(const Vec3& position, std::uint16_t normal) {
+  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(PackCoordinate(position.z))) |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(PackCoordinate(position.x))) << 16 |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(PackCoordinate(position.y))) << 32 |
+         static_cast<std::uint64_t>(normal) << 48;
+}
 
-FrameBounds BoundsOf(const ExportSet& set, std::size_t frame) {
-  constexpr float kBig = std::numeric_limits<float>::max();
-  FrameBounds bounds;
-  bounds.mins = {kBig, kBig, kBig};
-  bounds.maxs = {-kBig, -kBig, -kBig};
-  bool any = false;
-  for (const ExportObject& item : set.objects) {
-    if (item.object->m_type == kTagObject) {
-      continue;
+// The box of one frame's mesh vertices (internal axes, as f32), gathered while they are written.
+class FrameBox {
+ public:
+  void Add(const Vec3& p) {
+    const std::array<float, 3> v{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      mins_[axis] = std::min(mins_[axis], v[axis]);
+      maxs_[axis] = std::max(maxs_[axis], v[axis]);
     }
-    for (const Vec3& p : item.frames[frame]->m_positions) {
-      const std::array<float, 3> v{static_cast<float>(p.x), static_cast<float>(p.y),
-                                   static_cast<float>(p.z)};
-      for (int axis = 0; axis < 3; ++axis) {
-        bounds.mins[axis] = std::min(bounds.mins[axis], v[axis]);
-        bounds.maxs[axis] = std::max(bounds.maxs[axis], v[axis]);
-      }
-      any = true;
-    }
+    any_ = true;
   }
   // No vertex at all (only tags, or empty meshes): the box is the origin.
-  if (!any) {
-    return {};
-  }
-  double largest = 0;
-  for (int corner = 0; corner < 8; ++corner) {
-    double sum = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-      const auto c = static_cast<double>((corner >> axis) & 1 ? bounds.maxs[axis] : bounds.mins[axis]);
-      sum += c * c;
+  std::array<float, 3> Mins() const { return any_ ? mins_ : std::array<float, 3>{0, 0, 0}; }
+  std::array<float, 3> Maxs() const { return any_ ? maxs_ : std::array<float, 3>{0, 0, 0}; }
+  // The distance of the box's farthest corner from the origin.
+  float Radius() const {
+    if (!any_) {
+      return 0;
     }
-    largest = std::max(largest, std::sqrt(sum));
+    double largest = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+      double sum = 0;
+      for (std::size_t axis = 0; axis < 3; ++axis) {
+        const auto c = static_cast<double>((corner >> axis) & 1 ? maxs_[axis] : mins_[axis]);
+        sum += c * c;
+      }
+      largest = std::max(largest, std::sqrt(sum));
+    }
+    return static_cast<float>(largest);
   }
-  bounds.radius = static_cast<float>(largest);
-  return bounds;
-}
+
+ private:
+  static constexpr float kBig = std::numeric_limits<float>::max();
+  std::array<float, 3> mins_{kBig, kBig, kBig};
+  std::array<float, 3> maxs_{-kBig, -kBig, -kBig};
+  bool any_ = false;
+};
 
 }  // namespace
 
@@ -396,8 +441,8 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
   if (ofsEnd > std::numeric_limits<std::int32_t>::max()) {
     return {kCreateError, {}};
   }
-  bytes.reserve(static_cast<std::size_t>(ofsEnd));
-  ByteWriter out(bytes);
+  bytes.resize(static_cast<std::size_t>(ofsEnd));
+  ByteWriter out(bytes.data(), bytes.data() + bytes.size());
 
   out.Bytes("IDP3", 4);
   out.I32(15);
@@ -412,14 +457,9 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
   out.I32(static_cast<std::int32_t>(ofsSurfaces));
   out.I32(static_cast<std::int32_t>(ofsEnd));
 
-  for (std::size_t k = 0; k < frameCount; ++k) {
-    const FrameBounds bounds = BoundsOf(set, k);
-    out.FileVector(bounds.mins);
-    out.FileVector(bounds.maxs);
-    out.FileVector(0, 0, 0);
-    out.F32(bounds.radius);
-    out.Name(k < set.frameNames.size() ? set.frameNames[k] : std::string(), 16);
-  }
+  // The frame records follow the surfaces, which give their bounds.
+  ByteWriter frameRecords = out.Part(static_cast<std::size_t>(kFrameSize * frames));
+  std::vector<FrameBox> boxes(frameCount);
 
   for (std::size_t k = 0; k < frameCount; ++k) {
     for (const ExportObject& item : set.objects) {
@@ -435,6 +475,10 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
     }
   }
 
+  static_assert(std::endian::native == std::endian::little,
+                "vertex records are copied as little-endian words");
+  const Md3NormalEncoder& encoder = Md3Encoder();
+  std::vector<std::uint64_t> records;
   for (std::size_t s = 0; s < set.objects.size(); ++s) {
     const ModelObject& object = *set.objects[s].object;
     if (object.m_type == kTagObject) {
@@ -465,16 +509,41 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
       out.F32(static_cast<float>(st.u));
       out.F32(static_cast<float>(st.v));
     }
-    for (const ModelFrame* frame : set.objects[s].frames) {
-      for (std::size_t i = 0; i < frame->m_positions.size(); ++i) {
-        const Vec3& p = frame->m_positions[i];
-        const Vec3& normal = frame->m_normals[i];
-        out.I16(PackCoordinate(p.z));
-        out.I16(PackCoordinate(p.x));
-        out.I16(PackCoordinate(p.y));
-        out.U16(EncodeMd3Normal({normal.z, normal.x, normal.y}));
+    // A frame's records are made as words, whose stores the compiler knows touch nothing else,
+    // and copied into the file in one piece.
+    const auto count = static_cast<std::size_t>(v);
+    records.resize(count);
+    for (std::size_t k = 0; k < frameCount; ++k) {
+      std::uint8_t* at = out.Take(static_cast<std::size_t>(kVertexSize) * count);
+      if (!at) {
+        break;
+      }
+      const Vec3* positions = set.objects[s].frames[k]->m_positions.data();
+      const Vec3* normals = set.objects[s].frames[k]->m_normals.data();
+      std::uint64_t* record = records.data();
+      FrameBox box = boxes[k];
+      for (std::size_t i = 0; i < count; ++i) {
+        const Vec3& normal = normals[i];
+        box.Add(positions[i]);
+        record[i] = VertexRecord(positions[i], encoder.Encode({normal.z, normal.x, normal.y}));
+      }
+      boxes[k] = box;
+      if (count > 0) {
+        std::memcpy(at, record, sizeof(std::uint64_t) * count);
       }
     }
+  }
+
+  for (std::size_t k = 0; k < frameCount; ++k) {
+    frameRecords.FileVector(boxes[k].Mins());
+    frameRecords.FileVector(boxes[k].Maxs());
+    frameRecords.FileVector(0, 0, 0);
+    frameRecords.F32(boxes[k].Radius());
+    frameRecords.Name(k < set.frameNames.size() ? set.frameNames[k] : std::string(), 16);
+  }
+  if (!out.Complete() || !frameRecords.Complete()) {
+    bytes.clear();
+    return {kCreateError, {}};
   }
   return {};
 }

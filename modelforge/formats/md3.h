@@ -37,8 +37,11 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes);
 
 // The normal codec, in file axes. Decoding: latitude = high byte, longitude = low byte, steps
 // of 360/255 degrees. Encoding truncates (the codec is not a round trip); z is clamped to
-// [-1, 1] first.
+// [-1, 1] first. EncodeMd3NormalByRule computes the code as the rule states it, with atan2 and
+// acos; EncodeMd3Normal gives the same code for every normal without them, and leaves to the
+// rule only the normals whose angle lies within rounding of a step.
 Vec3 DecodeMd3Normal(std::uint16_t code);
 std::uint16_t EncodeMd3Normal(const Vec3& normal);
+std::uint16_t EncodeMd3NormalByRule(const Vec3& normal);
 
 }  // namespace modelforge

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <ios>
 
 #include "modelforge/formats/md3.h"
+#include "modelforge/formats/md3_normal.h"
 #include "modelforge/formats/tests/md3_builder.h"
+#include "modelforge/formats/tests/player_set.h"
 #include "modelforge/formats/tests/test_helpers.h"
 
 namespace modelforge {
@@ -35,6 +38,14 @@ TEST(Md3NormalCodec, DecodesLatitudeAndLongitudeBytes) {
   EXPECT_LT(side.x, 0);
 }
 
+TEST(Md3NormalCodec, AngleStepsHoldTheFormulasValues) {
+  for (std::size_t step = 0; step < kMd3AngleSteps.size(); ++step) {
+    const double angle = static_cast<double>(step) * 360.0 / 255.0 * 3.141592 / 180.0;
+    EXPECT_NEAR(kMd3AngleSteps[step].cos, std::cos(angle), 3e-16) << step;
+    EXPECT_NEAR(kMd3AngleSteps[step].sin, std::sin(angle), 3e-16) << step;
+  }
+}
+
 TEST(Md3NormalCodec, EncodesByTruncatingAngles) {
   const double rad = 3.14159265358979323846 / 180;
   auto polar = [&](double azimuth, double polarAngle) {
@@ -62,6 +73,119 @@ TEST(Md3NormalCodec, EncodesByTruncatingAngles) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EncodeMd3Normal(c.normal), c.code) << c.what;
+    EXPECT_EQ(EncodeMd3NormalByRule(c.normal), c.code) << c.what;
+  }
+}
+
+// The fast encoder must give the rule's code for every normal. Collects the normals where the two
+// differ (the first few are shown).
+class SameCodeAsTheRule {
+ public:
+  void Check(const Vec3& n) {
+    ++checked_;
+    const std::uint16_t fast = EncodeMd3Normal(n);
+    const std::uint16_t rule = EncodeMd3NormalByRule(n);
+    if (fast != rule && differ_++ < 10) {
+      ADD_FAILURE() << std::hexfloat << "(" << n.x << ", " << n.y << ", " << n.z << "): " << std::dec << fast
+                    << " instead of " << rule;
+    }
+  }
+  ~SameCodeAsTheRule() { EXPECT_EQ(differ_, 0) << "of " << checked_ << " normals"; }
+
+ private:
+  long checked_ = 0;
+  long differ_ = 0;
+};
+
+// What the writer meets after a read: every code's decoded normal, and the same scaled (the
+// encoding takes any length).
+TEST(Md3NormalCodec, FastEncodingMatchesTheRuleForEveryCode) {
+  SameCodeAsTheRule same;
+  for (int code = 0; code < 65536; ++code) {
+    const Vec3 n = DecodeMd3Normal(static_cast<std::uint16_t>(code));
+    same.Check(n);
+    same.Check({n.x * 1e-3, n.y * 1e-3, n.z * 1e-3});
+    same.Check({n.x * 7e4, n.y * 7e4, n.z * 7e4});
+  }
+}
+
+TEST(Md3NormalCodec, FastEncodingMatchesTheRuleForRandomNormals) {
+  SameCodeAsTheRule same;
+  test::SeededRandom random(23);
+  for (int i = 0; i < 300000; ++i) {
+    // Uniform on the sphere, then some off unit length.
+    const double z = 2 * random.Unit() - 1;
+    const double around = 6.283185307179586 * random.Unit();
+    const double r = std::sqrt(1 - z * z);
+    const double length = i % 3 == 0 ? 1 : 0.5 + random.Unit();
+    same.Check({length * r * std::cos(around), length * r * std::sin(around), length * z});
+  }
+}
+
+TEST(Md3NormalCodec, FastEncodingMatchesTheRuleAtThePoles) {
+  SameCodeAsTheRule same;
+  const double tiny[] = {0.0, 4.9e-324, 1e-310, 1e-300, 1e-150, 1e-20, 1e-9, 3e-5};
+  const double poles[] = {1.0, std::nextafter(1.0, 0.0), 1 - 1e-12, 1 - 1e-6, 1.0000001, 2.0};
+  for (double a : tiny) {
+    for (double b : tiny) {
+      for (double sx : {1.0, -1.0}) {
+        for (double sy : {1.0, -1.0}) {
+          for (double z : poles) {
+            same.Check({sx * a, sy * b, z});
+            same.Check({sx * a, sy * b, -z});
+          }
+        }
+      }
+    }
+  }
+  same.Check({0, 0, 0});
+  same.Check({-0.0, -0.0, -1});
+  same.Check({NAN, 0, 1});
+  same.Check({0, INFINITY, 1});
+  same.Check({1, 0, -INFINITY});
+}
+
+// Normals whose angles lie on or right beside a step of either angle, where truncation turns.
+TEST(Md3NormalCodec, FastEncodingMatchesTheRuleAtTheSeamsOfTheAngles) {
+  SameCodeAsTheRule same;
+  const double step = 360.0 / 255.0 * 3.141592 / 180.0;  // one step in radians, with the format's pi
+  // Latitude: every whole step from -127 to 127, the half step at +-180 degrees (the seam of
+  // atan2), and the axes, each passed at offsets from 1e-15 to 1e-6 radians.
+  std::vector<double> azimuths;
+  for (int k = -127; k <= 127; ++k) {
+    azimuths.push_back(k * step);
+  }
+  constexpr double kHalfTurn = 3.14159265358979323846;
+  for (double a : {kHalfTurn, -kHalfTurn, kHalfTurn / 2, -kHalfTurn / 2}) {
+    azimuths.push_back(a);
+  }
+  for (double azimuth : azimuths) {
+    for (double offset = 1e-15; offset < 1e-5; offset *= 3.7) {
+      for (double a : {azimuth - offset, azimuth, azimuth + offset}) {
+        for (double z : {0.0, 0.6, -0.95}) {
+          const double r = std::sqrt(1 - z * z);
+          same.Check({r * std::cos(a), r * std::sin(a), z});
+        }
+      }
+    }
+  }
+  // The seam of atan2 itself: y of either sign of zero, or one denormal off it, with x < 0.
+  for (double y : {0.0, -0.0, 4.9e-324, -4.9e-324}) {
+    same.Check({-1, y, 0});
+    same.Check({-1e-300, y, 0.5});
+  }
+  // Longitude: z on every turn of the truncation and 3000 neighbouring values on either side.
+  for (int k = 0; k <= 128; ++k) {
+    const double z = std::cos(k * step);
+    double below = z;
+    double above = z;
+    for (int i = 0; i < 3000; ++i) {
+      below = std::nextafter(below, -2.0);
+      above = std::nextafter(above, 2.0);
+      same.Check({0.3, 0.4, below});
+      same.Check({0.3, 0.4, above});
+    }
+    same.Check({0.3, 0.4, z});
   }
 }
 
@@ -372,6 +496,28 @@ TEST(Md3Writer, ListOfOnlyTagsHasNoSurfacesAndZeroBounds) {
   EXPECT_EQ(F32At(b, 108 + 112 + 68), 100.0f);
 }
 
+// A mesh without vertices is a surface of headers only and leaves the bounds at the origin.
+TEST(Md3Writer, MeshWithoutVerticesIsAnEmptySurface) {
+  ObjectList objects;
+  objects.push_back(std::make_unique<ModelObject>());
+  objects[0]->m_name = "empty";
+  objects[0]->m_frames.resize(2);
+  std::vector<std::uint8_t> b;
+  ASSERT_TRUE(EncodeMd3(test::ExportAll(objects, {"a", "b"}), b).ok());
+  ASSERT_EQ(b.size(), 108u + 2 * 56 + 176);
+  EXPECT_EQ(I32At(b, 108 + 2 * 56 + 104), 176);  // the surface's size
+  for (std::size_t at = 108; at < 108 + 2 * 56; at += 56) {
+    for (std::size_t field = 0; field < 40; field += 4) {
+      EXPECT_EQ(F32At(b, at + field), 0.0f) << at + field;
+    }
+  }
+  ModelStore store;
+  ASSERT_TRUE(ReadMd3(b, store).ok());
+  ASSERT_EQ(store.m_transferObjects.size(), 1u);
+  EXPECT_EQ(store.m_transferObjects[0]->m_vertexCount, 0);
+  EXPECT_EQ(store.m_transferObjects[0]->m_frames.size(), 2u);
+}
+
 TEST(Md3Writer, EncodesValues) {
   ObjectList objects;
   objects.push_back(Mesh(std::string(70, 'n'), 1));
@@ -508,7 +654,8 @@ TEST(Md3RoundTrip, ReadWriteReadKeepsTheModel) {
   EXPECT_EQ(second.m_transferFrameNames[1], "exactly16chars!!");
 }
 
-TEST(Md3RoundTrip, RandomModelSurvivesBitForBit) {
+// Three surfaces and three tags of random values in five frames.
+Md3File RandomModel() {
   std::srand(7);
   auto random16 = [] { return static_cast<std::int16_t>(std::rand() % 65536 - 32768); };
   Md3File f;
@@ -551,12 +698,142 @@ TEST(Md3RoundTrip, RandomModelSurvivesBitForBit) {
     }
     f.surfaces.push_back(surface);
   }
+  return f;
+}
+
+TEST(Md3RoundTrip, RandomModelSurvivesBitForBit) {
+  const Md3File f = RandomModel();
   ModelStore first;
   ASSERT_TRUE(ReadMd3(BuildMd3(f), first).ok());
   ASSERT_TRUE(WriteMd3("random.md3", test::ExportAll(first.m_transferObjects, first.m_transferFrameNames)).ok());
   ModelStore second;
   ASSERT_TRUE(LoadMd3("random.md3", second).ok());
   ExpectSameModel(first, second);
+}
+
+// ---- Writer output, byte for byte -----------------------------------------------------------
+// Hashes of the bytes the writer made of these models before it was made fast: a faster writer
+// (or reader) must give exactly the same files.
+
+// What the writer makes of `file` once read.
+std::vector<std::uint8_t> Rewritten(const std::vector<std::uint8_t>& file) {
+  ModelStore store;
+  std::vector<std::uint8_t> bytes;
+  EXPECT_TRUE(ReadMd3(file, store).ok());
+  EXPECT_TRUE(EncodeMd3(test::ExportAll(store.m_transferObjects, store.m_transferFrameNames), bytes).ok());
+  return bytes;
+}
+
+TEST(Md3WriterBytes, GeneratedPlayerModelsAndTheirRoundTrips) {
+  struct Golden {
+    const char* path;
+    std::uint64_t written;    // the generated model as written
+    std::uint64_t rewritten;  // that file read and written again
+  };
+  static const Golden kGolden[] = {
+      {"players/player01/head.md3", 0xe77074492a3118edull, 0xdc6dc7ae18ce1939ull},
+      {"players/player01/upper.md3", 0x081d22ed484a138aull, 0xe4103aa01bde88f8ull},
+      {"players/player01/lower.md3", 0x79248ff56afe4f65ull, 0xc787fcf2ed8b18caull},
+      {"players/player02/head.md3", 0x0097395e6ba0e112ull, 0xfc7c37e859e6b343ull},
+      {"players/player02/upper.md3", 0xfff856469518c14full, 0x044c43137dd44790ull},
+      {"players/player02/lower.md3", 0x42129bc86e8ca769ull, 0xafa9c413379a67d3ull},
+      {"players/player03/head.md3", 0xf4eb2a740c5e95f4ull, 0x23169e7d872559f3ull},
+      {"players/player03/upper.md3", 0x0f25632472391237ull, 0xf4e7a51cacb1b448ull},
+      {"players/player03/lower.md3", 0x3d4f43d61ac0fbc3ull, 0xe43c821a98e0bc52ull},
+      {"players/player04/head.md3", 0x163482345dbaa3deull, 0x3891ac72ac741ad7ull},
+      {"players/player04/upper.md3", 0xe4af761679d8281dull, 0x768bbbff932e76cfull},
+      {"players/player04/lower.md3", 0x7cec618711fa4434ull, 0xc85ca42c01c27201ull},
+      {"players/player05/head.md3", 0x11816d9b8b72cd8bull, 0x9a097692c418db7dull},
+      {"players/player05/upper.md3", 0x2e947e06266973cfull, 0x4a1803af1fbac933ull},
+      {"players/player05/lower.md3", 0xb3cc1f8d31df7fb8ull, 0x35f0d9739f5be792ull},
+      {"players/player06/head.md3", 0x154f10b328fb0bc3ull, 0x33ca42c52ba9401aull},
+      {"players/player06/upper.md3", 0x0eec2b59bba83a89ull, 0x6155e0b39561cbeaull},
+      {"players/player06/lower.md3", 0xa4d0b7c9ca98cbffull, 0xa31c2e47fe329257ull},
+      {"players/player07/head.md3", 0x2c31005606afcf74ull, 0xef56559e56a76c17ull},
+      {"players/player07/upper.md3", 0xe57ed6386c55e951ull, 0x847c19209ebff83dull},
+      {"players/player07/lower.md3", 0x20213331190b2bd6ull, 0x4bec07d7d06691b4ull},
+      {"players/player08/head.md3", 0xb48167b9d4bdbd15ull, 0xc08f9f01ac9d5394ull},
+      {"players/player08/upper.md3", 0x1e34b81580c742c8ull, 0xf7b2357623750b4bull},
+      {"players/player08/lower.md3", 0x602cc935f751a4c2ull, 0xa8fb056635af02a9ull},
+      {"players/player09/head.md3", 0x2422d3852e94367aull, 0x991eb1194c1cd844ull},
+      {"players/player09/upper.md3", 0x48980b6905e63d70ull, 0x46537480f07db479ull},
+      {"players/player09/lower.md3", 0x816a44f62c6592e2ull, 0x8487aa162f79264eull},
+      {"players/player10/head.md3", 0xebb22957725d1034ull, 0x8012504610a34588ull},
+      {"players/player10/upper.md3", 0x1c29072a2d571faaull, 0xfa54e01881ff1201ull},
+      {"players/player10/lower.md3", 0xa15a063e7f9b8c10ull, 0xa9ff20f9004e94bcull},
+      {"players/player11/head.md3", 0x02e6746f3e514f8full, 0x392af07a87d435e0ull},
+      {"players/player11/upper.md3", 0x76991c20850e6fa7ull, 0xb77cd8e46748d2f7ull},
+      {"players/player11/lower.md3", 0x6093aac8b3e8501full, 0x42379423dd5d6b32ull},
+      {"players/player12/head.md3", 0x7b92fbbb4e92e0b4ull, 0xe68fd307456b9a65ull},
+      {"players/player12/upper.md3", 0x99a30725320e5c56ull, 0x6b721c29eb0d9e27ull},
+      {"players/player12/lower.md3", 0xe9cbe84d60aff67cull, 0x21d7d20f2a4ef98full},
+      {"players/player13/head.md3", 0xa38ba3f16437284aull, 0x116309b60608c1f2ull},
+      {"players/player13/upper.md3", 0x92aed405c60b59e3ull, 0x335ada2899243080ull},
+      {"players/player13/lower.md3", 0x4fb6102d00ad9273ull, 0xf88cfa33f460c221ull},
+      {"players/player14/head.md3", 0xb7729207b8323c82ull, 0x9520f76c78c9b9caull},
+      {"players/player14/upper.md3", 0xfab4278a871fd5d5ull, 0xb068163526addf74ull},
+      {"players/player14/lower.md3", 0x9c08f35f26287034ull, 0x6f65f38984cd6035ull},
+      {"players/player15/head.md3", 0x552774680e00a07eull, 0xcc897b424cb83c18ull},
+      {"players/player15/upper.md3", 0x29c40eb75ac3cba7ull, 0x8c4480cf9f00a669ull},
+      {"players/player15/lower.md3", 0x2551fa5450e46b1aull, 0x16776fe5be8b0bc6ull},
+      {"players/player16/head.md3", 0x30f9df4de29457c7ull, 0xb826abcee0fe3c0dull},
+      {"players/player16/upper.md3", 0x480a4a6859c3675aull, 0x20000b0d2bbd3f8bull},
+      {"players/player16/lower.md3", 0x755ad31da82bfc79ull, 0x2bb01f54caee64c5ull},
+      {"players/player17/head.md3", 0x76aef8f02c26db9cull, 0x2155925963dbd02bull},
+      {"players/player17/upper.md3", 0x684d866826e4eba4ull, 0xf66f180e957aa427ull},
+      {"players/player17/lower.md3", 0xdc6729e259a29e6bull, 0xb504a7ba403c7adfull},
+      {"players/player18/head.md3", 0xc0fcbec547f2ab95ull, 0xfb46b0d45ee61e98ull},
+      {"players/player18/upper.md3", 0x766bd84c7b7fcc25ull, 0x961d6c9c6fa91e85ull},
+      {"players/player18/lower.md3", 0xe50a4060b9a0ede4ull, 0x0663ec9f15c6fa27ull},
+      {"players/player19/head.md3", 0x9bc940f99497eca2ull, 0x1726e0c4a1e9deffull},
+      {"players/player19/upper.md3", 0x80e35251561be34bull, 0xac3fc9ada7db163full},
+      {"players/player19/lower.md3", 0x86ac4fdc8e60310dull, 0xd3dcb62ff267bcadull},
+      {"players/player20/head.md3", 0x9a59423d39ac5aacull, 0xb2aac9086096fc87ull},
+      {"players/player20/upper.md3", 0x08b0f92cc0eedc1full, 0x8cb8adf66824d66eull},
+      {"players/player20/lower.md3", 0xd412e111e1f6d207ull, 0x23a6261c31bc9ce6ull},
+  };
+  ASSERT_EQ(std::size(kGolden), static_cast<std::size_t>(test::kPlayerSetSize));
+  for (int i = 0; i < test::kPlayerSetSize; ++i) {
+    const test::GeneratedModel model = test::MakePlayerModel(i);
+    const Golden& golden = kGolden[i];
+    EXPECT_EQ(model.path, golden.path);
+    std::vector<std::uint8_t> written;
+    ASSERT_TRUE(EncodeMd3(model.Export(), written).ok()) << model.path;
+    EXPECT_EQ(test::HashBytes(written), golden.written) << model.path;
+    EXPECT_EQ(test::HashBytes(Rewritten(written)), golden.rewritten) << model.path;
+  }
+}
+
+TEST(Md3WriterBytes, TestFixturesReadAndWritten) {
+  struct Golden {
+    const char* fixture;
+    std::uint64_t rewritten;
+  };
+  static const Golden kGolden[] = {
+      {"small model", 0x6150da89123fd01eull},
+      {"random model", 0x30460fd953a70becull},
+      {"fuzz-03.md3", 0x9caa560f9b3c0130ull},
+      {"fuzz-05.md3", 0xa6fa151f3981a47bull},
+      {"fuzz-06.md3", 0xae2fa86e9d1357ebull},
+      {"fuzz-07.md3", 0x1ada75343796cd2full},
+      {"fuzz-09.md3", 0x9623d4e394b5a4d3ull},
+      {"second_surface_wrong_ident.md3", 0xcd81a091f19a1c6full},
+      {"tags_only.md3", 0x5c665e79b7eab1b3ull},
+      {"two_surfaces_one_tag.md3", 0xb5da5235c3599656ull},
+  };
+  for (const Golden& golden : kGolden) {
+    const std::string name = golden.fixture;
+    std::vector<std::uint8_t> file;
+    if (name == "small model") {
+      file = BuildMd3(SmallModel());
+    } else if (name == "random model") {
+      file = BuildMd3(RandomModel());
+    } else {
+      file = test::ReadFile(std::string(VR_SOURCE_DIR) + "/modelforge/formats/tests/corpus/md3/" + name);
+    }
+    ASSERT_FALSE(file.empty()) << name;
+    EXPECT_EQ(test::HashBytes(Rewritten(file)), golden.rewritten) << name;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Shared helpers of the format tests: export sets over a list of objects, angles between
-// normals, temporary files.
+// normals, temporary files, hashes of bytes.
 #pragma once
 
 #include <algorithm>
@@ -31,6 +31,24 @@ inline ExportSet ExportAll(const ObjectList& objects, std::vector<std::string> f
   return set;
 }
 
+// What a read put on the transfer list, as the export command would hand it to the writer: the
+// objects with the first object's frame count, with every frame, and the frame names.
+inline ExportSet ExportTransfer(const ModelStore& store) {
+  ExportSet set;
+  for (const auto& object : store.m_transferObjects) {
+    if (object->m_frames.size() != store.m_transferObjects.front()->m_frames.size()) {
+      continue;
+    }
+    ExportObject item{object.get(), {}};
+    for (const ModelFrame& frame : object->m_frames) {
+      item.frames.push_back(&frame);
+    }
+    set.objects.push_back(std::move(item));
+  }
+  set.frameNames = store.m_transferFrameNames;
+  return set;
+}
+
 inline double AngleDegrees(const Vec3& a, const Vec3& b) {
   const double dot = a.x * b.x + a.y * b.y + a.z * b.z;
   const double la = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
@@ -46,6 +64,15 @@ inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& 
 inline void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+// The 64-bit FNV-1a hash of `bytes`: golden values of the writer's output.
+inline std::uint64_t HashBytes(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (std::uint8_t byte : bytes) {
+    hash = (hash ^ byte) * 0x100000001b3ull;
+  }
+  return hash;
 }
 
 inline std::vector<std::uint8_t> ReadFile(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "modelforge/formats/md3.h"
+#include "modelforge/formats/tests/test_helpers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace modelforge;
@@ -15,18 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   // Write what has the frame count of the first object, as the export command would.
-  ExportSet set;
-  for (const auto& object : store.m_transferObjects) {
-    if (object->m_frames.size() != store.m_transferObjects.front()->m_frames.size()) {
-      continue;
-    }
-    ExportObject item{object.get(), {}};
-    for (const ModelFrame& frame : object->m_frames) {
-      item.frames.push_back(&frame);
-    }
-    set.objects.push_back(item);
-  }
-  set.frameNames = store.m_transferFrameNames;
+  const ExportSet set = test::ExportTransfer(store);
   std::vector<std::uint8_t> bytes;
   if (!set.objects.empty() && EncodeMd3(set, bytes).ok()) {
     ModelStore again;
