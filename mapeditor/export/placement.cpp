@@ -246,7 +246,7 @@ std::string TMapexport::RelocatePrefab(const std::string& text, int x, int y, in
     if (piece == kPrefabEndMark)
       break;
     // Brush planes, most of the lines, move without a copy of their text.
-    if (!patch && StartsWith(piece, "( ") && !StartsWith(piece, "( ( ")) {
+    if (!patch && piece.starts_with("( ") && !piece.starts_with("( ( ")) {
       AppendPlane(out, piece, BLOCKSIZE, x, y, z, turns() ? &turn : nullptr);
       out += '\n';
       continue;
