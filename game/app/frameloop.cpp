@@ -14,6 +14,7 @@
 #include "game/objects/camera.h"
 #include "game/objects/debugoverlay.h"
 #include "game/objects/player.h"
+#include "game/toolbox/degrees.h"
 #include "game/toolbox/maths.h"
 #include "game/ui/overlay.h"
 #include "runtime/core/clock.h"
@@ -106,7 +107,8 @@ void RunFrame() {
   const float ambient = 1.0f + GammaValue;
   engine::AmbientLight(64 * ambient, 72 * ambient, 80 * ambient);
   const double ticks = TorchTimer ? static_cast<double>(TorchTimer->Ticks()) : 0.0;
-  TorchFactor = static_cast<float>(0.75 + 0.25 * (1.0 + std::sin(ticks * 3.14159265358979323846 / 180.0)) / 2.0);
+  // The torch factor swings between 0.75 and 1 once every 360 ticks.
+  TorchFactor = MapRange(static_cast<float>(deg::Sin(ticks)), -1, 1, 0.75f, 1, 0);
   engine::CameraZoom(MinimapCamera, MapRange(static_cast<float>(WheelLevel), -2, 2, 0.2f, 1, 0));
   engine::Wireframe(GameFlags.Get("WIREFRAME") != 0);
   engine::UpdateWorld(1.0f);

@@ -20,6 +20,7 @@
 #include "game/objects/camera.h"
 #include "game/objects/debugoverlay.h"
 #include "game/objects/player.h"
+#include "game/toolbox/maths.h"
 #include "game/toolbox/mousemodes.h"
 #include "game/toolbox/textbox.h"
 #include "game/ui/launcher.h"
@@ -121,7 +122,7 @@ void TeleportPlayerTo(int x, int z, float angle) {
   if (!ThePlayer) return;
   ThePlayer->X = static_cast<float>(x);
   ThePlayer->Z = static_cast<float>(z);
-  const int index = std::clamp(static_cast<int>(Wrap360(angle) / 90.0f), 0, 3);
+  const int index = std::clamp(static_cast<int>(WrapFraction(angle) / 90.0f), 0, 3);
   ThePlayer->TeleportCoordinates(static_cast<int>(std::fabs(ThePlayer->X) / GridCellSize),
                                  static_cast<int>(std::fabs(ThePlayer->Z) / GridCellSize),
                                  ThePlayer->TRANSLATOR[static_cast<size_t>(index)]);
@@ -276,8 +277,8 @@ void StartNewMap() {
   engine::RenderWorld();
   Begin2D();
   LoadGameMap("");
-  rt::MoveMouse(ScreenWidth / 2, ScreenHeight / 2);
-  rt::MoveMouse(ScreenWidth / 2, ScreenHeight / 2);
+  CentreMouse();
+  CentreMouse();
   End2D();
   rt::Flip(0);
 }

@@ -6,8 +6,8 @@
 #include "game/hud/hud.h"
 #include "game/locale/locale.h"
 #include "game/objects/camera.h"
+#include "game/toolbox/mousemodes.h"
 #include "runtime/core/text.h"
-#include "runtime/graphics/input.h"
 #include "runtime/graphics/window.h"
 
 namespace game {
@@ -41,7 +41,7 @@ void ApplyResolution(int width, int height) {
   SetScreenSize(width, height);
   if (MainCamera) MainCamera->Update();
   UpdateScaleFactors(ScreenWidth);
-  rt::MoveMouse(ScreenWidth / 2, ScreenHeight / 2);
+  CentreMouse();
   StopWatch.Stop(LocaleTexts.Get("LOG_SETRESOLUTION") + ": " + SizeText(width, height));
 }
 
@@ -70,7 +70,7 @@ void ChangeResolution(int width, int height, int centre) {
   MainCamera->Update();
   UpdateScaleFactors(ScreenWidth);
   PlaceHandRig();
-  rt::MoveMouse(ScreenWidth / 2, ScreenHeight / 2);
+  CentreMouse();
   StopWatch.Stop(LocaleTexts.Get("LOG_SETRESOLUTION") + " " + SizeText(width, height));
 }
 

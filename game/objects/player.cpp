@@ -5,6 +5,7 @@
 
 #include "game/core/flags.h"
 #include "game/objects/debugoverlay.h"
+#include "game/toolbox/maths.h"
 #include "game/toolbox/mousemodes.h"
 #include "runtime/graphics/input.h"
 
@@ -33,10 +34,8 @@ constexpr float kCell = 128.0f;
 constexpr int kHalfCell = 64;
 }  // namespace
 
-float Wrap360(float angle) { return angle - 360.0f * std::floor(angle / 360.0f); }
-
 int FacingOfAngle(float angle) {
-  return static_cast<int>(std::floor(Wrap360(45.0f - Wrap360(angle)) / 90.0f));
+  return static_cast<int>(std::floor(WrapFraction(45.0f - WrapFraction(angle)) / 90.0f));
 }
 
 TPlayer::TPlayer() : PIVOT(engine::CreatePivot()) {}
@@ -143,7 +142,7 @@ void TPlayer::PlayerMove() {
   if (TurnDirection != 0) {
     PlayerHeading += multi * 8.0f * TURNSPEED * static_cast<float>(TurnDirection);
     const int previous = TurnSector;
-    TurnSector = static_cast<int>(Wrap360(PlayerHeading)) / 90;
+    TurnSector = static_cast<int>(WrapFraction(PlayerHeading)) / 90;
     if (TurnSector != previous) {
       PlayerHeading = static_cast<float>((360 - 90 * FacingOfAngle(PlayerHeading)) % 360);
       TurnDirection = 0;

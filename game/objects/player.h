@@ -34,8 +34,6 @@ extern float MouseDeltaX;
 extern float MouseDeltaY;
 extern float MouseSensitivity;
 
-// a - 360 * Floor(a / 360), in [0, 360).
-float Wrap360(float angle);
 // The facing index of a yaw: 0 -> 0, -90 -> 1, -180 -> 2, 90 -> 3 (boundaries at the diagonals).
 int FacingOfAngle(float angle);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/screen.h"
 #include "runtime/draw2d/draw2d.h"
 #include "runtime/graphics/input.h"
 #include "runtime/graphics/target.h"
@@ -19,7 +20,7 @@ std::array<std::string, GraphicsModeSlots> GraphicsModeList;
 int DesktopModeWidth = 0;
 int DesktopModeHeight = 0;
 
-void CentreMouse() { rt::MoveMouse(rt::GraphicsWidth() / 2, rt::GraphicsHeight() / 2); }
+void CentreMouse() { rt::MoveMouse(ScreenWidth / 2, ScreenHeight / 2); }
 
 void CentreMouseReset() {
   CentreMouse();

@@ -25,7 +25,7 @@ extern std::array<std::string, GraphicsModeSlots> GraphicsModeList;
 extern int DesktopModeWidth;
 extern int DesktopModeHeight;
 
-// Puts the pointer at the integer centre of the current graphics.
+// Puts the pointer at the integer centre of the screen (ScreenWidth / 2, ScreenHeight / 2).
 void CentreMouse();
 // Centres the pointer and throws away the movement and wheel turns gathered so far.
 void CentreMouseReset();

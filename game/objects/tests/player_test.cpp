@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game/core/flags.h"
 #include "game/objects/camera.h"
 #include "game/objects/debugoverlay.h"
+#include "game/toolbox/maths.h"
 
 namespace {
 
@@ -58,8 +61,23 @@ TEST(PlayerAngles, FacingOfAngleSplitsAtTheDiagonals) {
   } cases[] = {{0, 0}, {-90, 1}, {-180, 2}, {90, 3}, {45, 0}, {45.01f, 3}, {-45, 1},
                {-135, 2}, {135, 3}, {225, 2}, {360, 0}, {-44.9f, 0}, {-270, 3}};
   for (const auto& c : cases) EXPECT_EQ(FacingOfAngle(c.yaw), c.facing) << c.yaw;
-  EXPECT_FLOAT_EQ(Wrap360(-90), 270);
-  EXPECT_FLOAT_EQ(Wrap360(720), 0);
+  EXPECT_FLOAT_EQ(WrapFraction(-90), 270);
+  EXPECT_FLOAT_EQ(WrapFraction(720), 0);
+}
+
+TEST(PlayerAngles, FacingOfAngleStaysAFacingNextToTheDiagonals) {
+  // One float step beside a diagonal, 45 minus the yaw is a tiny negative angle; a wrap that
+  // rounds it up to 360 would give the facing 4, which no step or turn knows.
+  std::vector<float> yaws = {-0.0f, -1e-7f, -1e-30f};
+  for (const float d : {-315.0f, -225.0f, -135.0f, -45.0f, 45.0f, 135.0f, 225.0f, 315.0f}) {
+    yaws.push_back(std::nextafter(d, -1000.0f));
+    yaws.push_back(std::nextafter(d, 1000.0f));
+  }
+  for (const float yaw : yaws) {
+    const int facing = FacingOfAngle(yaw);
+    EXPECT_GE(facing, 0) << yaw;
+    EXPECT_LE(facing, 3) << yaw;
+  }
 }
 
 TEST_F(PlayerTest, TeleportPutsThePlayerOnTheCellCentreFacingTheLetter) {
@@ -73,7 +91,7 @@ TEST_F(PlayerTest, TeleportPutsThePlayerOnTheCellCentreFacingTheLetter) {
     EXPECT_FLOAT_EQ(PX(), 448);
     EXPECT_FLOAT_EQ(engine::EntityY(player->PIVOT), 72);
     EXPECT_FLOAT_EQ(PZ(), -704);
-    EXPECT_NEAR(Wrap360(Yaw()), Wrap360(c.yaw), 1e-3) << c.dir;
+    EXPECT_NEAR(WrapFraction(Yaw()), WrapFraction(c.yaw), 1e-3) << c.dir;
     EXPECT_EQ(PlayerFacing, c.facing) << c.dir;
     EXPECT_EQ(camera.MX, 640);
     EXPECT_EQ(camera.MY, 400);
@@ -132,7 +150,7 @@ TEST_F(PlayerTest, WalkingHasPriorityOverTurning) {
   Frames(16, 0.16f);
   EXPECT_FLOAT_EQ(PZ(), -704 + 128);
   EXPECT_EQ(TurnDirection, 0);
-  EXPECT_NEAR(Wrap360(Yaw()), 0, 1e-3);
+  EXPECT_NEAR(WrapFraction(Yaw()), 0, 1e-3);
   // With W still held the next step starts before any turn.
   Frames(1, 0.16f);
   EXPECT_EQ(StepDirection, 1);
@@ -156,7 +174,7 @@ TEST_F(PlayerTest, QuarterTurnsSnapAndAReversedTurnLosesItsFirstFrame) {
   EXPECT_EQ(TurnSector, 1);
   player->Rspeed = 0;
   Frames(1, 0.16f);
-  EXPECT_NEAR(Wrap360(Yaw()), 270, 1e-3);
+  EXPECT_NEAR(WrapFraction(Yaw()), 270, 1e-3);
   EXPECT_EQ(PlayerFacing, 1);
 
   // Left right after the right turn: the first frame drops into sector 0 and snaps back.
@@ -246,7 +264,7 @@ TEST_F(PlayerTest, MouseLookTurnsWithTheMouseAndSnapsBackWhenSwitchedOff) {
   GameFlags.Set("MOUSELOOK", 0);
   player->MouseMode();
   EXPECT_EQ(player->ML_OLD, 0);
-  EXPECT_NEAR(Wrap360(Yaw()), 270, 1e-3);
+  EXPECT_NEAR(WrapFraction(Yaw()), 270, 1e-3);
   EXPECT_NEAR(engine::EntityPitch(camera.cam), 0, 1e-3);
 }
 

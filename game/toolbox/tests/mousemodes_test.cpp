@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "game/core/screen.h"
 #include "runtime/core/events.h"
 #include "runtime/draw2d/draw2d.h"
 #include "runtime/graphics/input.h"
@@ -48,6 +49,8 @@ class MouseModesTest : public ::testing::Test {
     WheelTarget = 1.0f;
     WheelValue = 1.0f;
     rt::SetGraphics(&screen_);
+    ScreenWidth = 1281;
+    ScreenHeight = 801;
   }
   void TearDown() override {
     rt::SetGraphics(nullptr);
