@@ -1,7 +1,6 @@
 #include "game/app/mapswitch.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -52,26 +51,16 @@ int StairHoldColumn = 0, StairHoldRow = 0;
 
 namespace {
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // Deep enough for any data tree, and an end to folder links that loop.
 constexpr int kMaxScanDepth = 16;
 
 void ScanLoaderFolder(const std::string& folder, const std::string& prefix, int depth) {
   for (const std::string& real : rt::ReadDir(folder)) {
-    const std::string name = Lower(real);
+    const std::string name = rt::Lower(real);
     const std::string path = folder + "/" + real;
     if (rt::FileType(path) == rt::FILETYPE_DIR) {
       if (depth < kMaxScanDepth) ScanLoaderFolder(path, prefix + name + "/", depth + 1);
-    } else if (EndsWith(name, ".jpg") || EndsWith(name, ".tga")) {
+    } else if (name.ends_with(".jpg") || name.ends_with(".tga")) {
       LoaderBackgroundList.push_back(prefix + name);
       if (name.find("vorundale title") != std::string::npos) {
         LoaderBackgroundList[0] = prefix + name;

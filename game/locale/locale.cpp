@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/core/log.h"
+#include "runtime/core/text.h"
 
 namespace game {
 
@@ -33,17 +34,8 @@ const std::string& TLocaleArray::operator[](std::size_t index) const {
 }
 
 std::vector<std::string> SplitText(const std::string& text, const std::string& separator) {
-  std::vector<std::string> parts;
-  if (separator.empty()) return {text};
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = text.find(separator, start);
-    if (at == std::string::npos) break;
-    parts.push_back(text.substr(start, at - start));
-    start = at + separator.size();
-  }
-  parts.push_back(text.substr(start));
-  return parts;
+  const std::vector<std::string_view> parts = rt::Split(text, separator);
+  return std::vector<std::string>(parts.begin(), parts.end());
 }
 
 void TLocale::reset() { TextMap() = {}; }

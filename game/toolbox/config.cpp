@@ -2,18 +2,14 @@
 
 #include <map>
 
+#include "runtime/core/text.h"
+
 namespace game {
 namespace {
 
 std::map<std::string, std::string>& ConfigMap() {
   static std::map<std::string, std::string> map;
   return map;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
 }
 
 }  // namespace
@@ -25,12 +21,12 @@ void TConfig::Load(rt::Stream& stream) {
     if (equals == std::string::npos)
       ConfigMap()[""] = line;
     else
-      ConfigMap()[Lower(line.substr(0, equals))] = line.substr(equals + 1);
+      ConfigMap()[rt::Lower(line.substr(0, equals))] = line.substr(equals + 1);
   }
 }
 
 std::string TConfig::Get(const std::string& key) {
-  const auto found = ConfigMap().find(Lower(key));
+  const auto found = ConfigMap().find(rt::Lower(key));
   return found == ConfigMap().end() ? std::string() : found->second;
 }
 
