@@ -1,12 +1,12 @@
 # Modules of the tree: a folder of sources is one library (or program) with its tests.
 #
-#   vr_module(<target> [PROGRAM] [PREFIX <prefix>] [SOURCES <files>...] [LIBS <libs>...]
-#             [PRIVATE_LIBS <libs>...] [TEST_LIBS <libs>...] [TEST_SOURCES <files>...])
+#   vr_module(<target> [PROGRAM] [PREFIX <prefix>] [LIBS <libs>...] [PRIVATE_LIBS <libs>...]
+#             [TEST_LIBS <libs>...] [TEST_SOURCES <files>...])
 #
-#   <target>     a static library of the folder's sources: SOURCES, or else every *.cpp of the
-#                folder except main.cpp. LIBS are public, PRIVATE_LIBS private. With PROGRAM the
-#                target is an executable of every *.cpp of the folder instead. A folder with no
-#                sources (only tests/) builds nothing but its tests.
+#   <target>     a static library of every *.cpp of the folder except main.cpp (the program on
+#                the library, added beside the call). LIBS are public, PRIVATE_LIBS private. With
+#                PROGRAM the target is an executable of every *.cpp of the folder instead. A
+#                folder with no sources (only tests/) builds nothing but its tests.
 #   <prefix>     PREFIX, or else the target's name without "vr_" (vr_game_hud: game_hud).
 #   test kit     the headers and the other sources of tests/ (fixtures, builders, writers) form
 #                <target>_testkit, a library that the module's tests link and that the tests of
@@ -51,8 +51,7 @@ function(vr_include_root target scope folder)
 endfunction()
 
 function(vr_module target)
-  cmake_parse_arguments(ARG "PROGRAM" "PREFIX" "SOURCES;LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_SOURCES"
-    ${ARGN})
+  cmake_parse_arguments(ARG "PROGRAM" "PREFIX" "LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_SOURCES" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vr_module(${target}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -63,12 +62,9 @@ function(vr_module target)
   endif()
 
   # The library or the program.
-  set(sources ${ARG_SOURCES})
-  if(NOT sources)
-    file(GLOB sources CONFIGURE_DEPENDS ${here}/*.cpp)
-    if(NOT ARG_PROGRAM)
-      list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-    endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${here}/*.cpp)
+  if(NOT ARG_PROGRAM)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   endif()
   set(test_libs ${ARG_LIBS})
   if(ARG_PROGRAM)
@@ -132,6 +128,7 @@ function(vr_module target)
   foreach(source IN LISTS fuzzers)
     get_filename_component(name ${source} NAME_WE)
     string(REGEX REPLACE "_fuzz$" "" name ${name})
-    vr_add_fuzzer(fuzz_${prefix}_${name} SOURCES ${source} LIBS ${test_libs} CORPUS ${here}/tests/corpus/${name})
+    vr_add_fuzzer(fuzz_${prefix}_${name} SOURCES ${source} LIBS ${test_libs}
+      CORPUS ${here}/tests/corpus/${name})
   endforeach()
 endfunction()
