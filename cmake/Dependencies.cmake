@@ -27,7 +27,14 @@ find_library(GLU_LIBRARY GLU REQUIRED)
 add_library(vr_glu INTERFACE)
 target_link_libraries(vr_glu INTERFACE ${GLU_LIBRARY} OpenGL::GL)
 
-# assimp and lib3ds serve only as independent readers in tests and benchmarks.
-find_package(assimp QUIET)
-find_library(LIB3DS_LIBRARY 3ds)
-find_path(LIB3DS_INCLUDE_DIR lib3ds/file.h)
+find_package(X11 REQUIRED COMPONENTS Xtst)
+
+# assimp and lib3ds serve only as independent readers in tests and benchmarks, and so does
+# assimp's command-line tool where it is installed.
+find_package(assimp REQUIRED)
+find_library(LIB3DS_LIBRARY 3ds REQUIRED)
+find_path(LIB3DS_INCLUDE_DIR lib3ds/file.h REQUIRED)
+add_library(vr_lib3ds INTERFACE)
+target_link_libraries(vr_lib3ds INTERFACE ${LIB3DS_LIBRARY})
+target_include_directories(vr_lib3ds SYSTEM INTERFACE ${LIB3DS_INCLUDE_DIR})
+find_program(VR_ASSIMP_TOOL assimp)

@@ -1,4 +1,4 @@
-# Test helpers shared by every folder.
+# The test and fuzz targets that vr_module (Module.cmake) makes of a module's tests/ folder.
 #
 #   vr_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI] [OFFSCREEN])
 #     A GoogleTest executable; each test case becomes one CTest test. GUI tests carry the
@@ -60,17 +60,3 @@ function(vr_add_fuzzer name)
     set_tests_properties(${name}.replay PROPERTIES LABELS unit)
   endif()
 endfunction()
-
-# Adds every immediate subfolder that has a CMakeLists.txt (except tests/, which the folder's own
-# list adds), so modules can be added without touching their parent's list.
-macro(vr_add_subdirectories)
-  file(GLOB _vr_children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT _vr_children)
-  foreach(_vr_child IN LISTS _vr_children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_vr_child}
-       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_vr_child}/CMakeLists.txt
-       AND NOT _vr_child STREQUAL "tests")
-      add_subdirectory(${_vr_child})
-    endif()
-  endforeach()
-endmacro()
