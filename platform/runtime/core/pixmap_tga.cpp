@@ -17,7 +17,7 @@ uint32_t ToArgb(const uint8_t* p, int bytesPerPixel) {
     case 3:
       return 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[0]};
     default:
-      return (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[0]};
+      return LoadU32(p);  // BGRA is the ARGB word in little-endian order
   }
 }
 
