@@ -6,7 +6,8 @@
 #   <target>     a static library of every *.cpp of the folder except main.cpp (the program on
 #                the library, added beside the call). LIBS are public, PRIVATE_LIBS private. With
 #                PROGRAM the target is an executable of every *.cpp of the folder instead. A
-#                folder with no sources (only tests/) builds nothing but its tests.
+#                folder of headers only is an interface library; a folder with neither (only
+#                tests/) builds nothing but its tests.
 #   <prefix>     PREFIX, or else the target's name without "vr_" (vr_game_hud: game_hud).
 #   test kit     the headers and the other sources of tests/ (fixtures, builders, writers) form
 #                <target>_testkit, a library that the module's tests link and that the tests of
@@ -63,6 +64,7 @@ function(vr_module target)
 
   # The library or the program.
   file(GLOB sources CONFIGURE_DEPENDS ${here}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${here}/*.h)
   if(NOT ARG_PROGRAM)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   endif()
@@ -79,6 +81,11 @@ function(vr_module target)
     if(VR_FUZZ)
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
     endif()
+    set(test_libs ${target})
+  elseif(headers)
+    add_library(${target} INTERFACE)
+    vr_include_root(${target} INTERFACE ${here})
+    target_link_libraries(${target} INTERFACE ${ARG_LIBS})
     set(test_libs ${target})
   endif()
   list(APPEND test_libs ${ARG_TEST_LIBS})

@@ -45,7 +45,7 @@ void WriteGeneratedMap(const std::string& path) {
     const int first = face;
     for (int q = 0; q < 1562; ++q, ++face) {
       const float x = float(q % 40) * 64, y = float(q / 40) * 64, z = float(m) * 16;
-      game::testing::WVertex corners[4];
+      ibsp::Vertex corners[4];
       const float px[4] = {0, 64, 64, 0}, py[4] = {0, 0, 64, 64};
       for (int c = 0; c < 4; ++c) {
         corners[c].pos[0] = x + px[c];

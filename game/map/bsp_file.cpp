@@ -1,20 +1,10 @@
 #include "game/map/bsp_file.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
+
+#include "runtime/core/binary.h"
 
 namespace game {
-
-int32_t ReadI32(std::span<const uint8_t> bytes, size_t at) {
-  const uint32_t v = uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-                     uint32_t(bytes[at + 3]) << 24;
-  return static_cast<int32_t>(v);
-}
-
-float ReadF32(std::span<const uint8_t> bytes, size_t at) {
-  return std::bit_cast<float>(static_cast<uint32_t>(ReadI32(bytes, at)));
-}
 
 std::string ReadFixedString(std::span<const uint8_t> bytes) {
   std::string text;
@@ -31,8 +21,10 @@ std::string ReadFixedString(std::span<const uint8_t> bytes) {
 bool BspFile::ReadHeader(std::vector<uint8_t> bytes) {
   bytes_ = std::move(bytes);
   if (bytes_.size() < 8) return false;
+  rt::ByteReader in(bytes_);
   HEADER = ReadFixedString(std::span(bytes_).first(4));
-  VERSION = ReadI32(bytes_, 4);
+  in.Skip(4);
+  VERSION = in.I32();
   return true;
 }
 
@@ -40,9 +32,11 @@ std::optional<std::string> BspFile::ReadDirectory() {
   if (bytes_.size() < BSP_HEADER_SIZE) {
     return "ERROR: BSP file is too short for its lump directory (" + std::to_string(bytes_.size()) + " Bytes)";
   }
+  rt::ByteReader in(bytes_);
+  in.Seek(ibsp::DirectoryEntry(0));
   for (int i = 0; i < MAX_LUMPS; ++i) {
-    LUMPOFFSET[i] = ReadI32(bytes_, 8 + 8 * size_t(i));
-    LUMPLENGHT[i] = ReadI32(bytes_, 12 + 8 * size_t(i));
+    LUMPOFFSET[i] = in.I32();
+    LUMPLENGHT[i] = in.I32();
   }
   for (int i = 0; i < MAX_LUMPS; ++i) {
     const int64_t offset = LUMPOFFSET[i];
@@ -63,47 +57,35 @@ std::span<const uint8_t> BspFile::Lump(int index) const {
   return std::span(bytes_).subspan(size_t(offset), size_t(length));
 }
 
-BspModel BspFile::Model(size_t i) const {
-  const auto lump = Lump(LUMP_MODELS);
-  const size_t at = i * MODEL_RECORD;
-  BspModel m{};
-  for (int k = 0; k < 3; ++k) {
-    m.mins[k] = ReadF32(lump, at + 4 * size_t(k));
-    m.maxs[k] = ReadF32(lump, at + 12 + 4 * size_t(k));
-  }
-  m.firstFace = ReadI32(lump, at + 24);
-  m.faceCount = ReadI32(lump, at + 28);
-  return m;
+namespace {
+
+// A reader of record i of a lump whose records are recordSize bytes.
+rt::ByteReader RecordReader(std::span<const uint8_t> lump, size_t i, size_t recordSize) {
+  return rt::ByteReader(lump.subspan(i * recordSize, recordSize));
 }
 
-BspVertex BspFile::Vertex(size_t i) const {
-  const auto lump = Lump(LUMP_VERTICES);
-  const size_t at = i * VERTEX_RECORD;
-  BspVertex v{};
-  for (int k = 0; k < 3; ++k) {
-    v.pos[k] = ReadF32(lump, at + 4 * size_t(k));
-    v.normal[k] = ReadF32(lump, at + 28 + 4 * size_t(k));
-  }
-  for (int k = 0; k < 2; ++k) {
-    v.st[k] = ReadF32(lump, at + 12 + 4 * size_t(k));
-    v.lm[k] = ReadF32(lump, at + 20 + 4 * size_t(k));
-  }
-  std::memcpy(v.rgba, lump.data() + at + 40, 4);
-  return v;
+}  // namespace
+
+ibsp::Model BspFile::Model(size_t i) const {
+  rt::ByteReader in = RecordReader(Lump(ibsp::LUMP_MODELS), i, ibsp::MODEL_RECORD);
+  return ibsp::Model::Read(in);
 }
 
-int32_t BspFile::Offset(size_t i) const { return ReadI32(Lump(LUMP_OFFSETS), i * OFFSET_RECORD); }
+ibsp::Vertex BspFile::Vertex(size_t i) const {
+  rt::ByteReader in = RecordReader(Lump(ibsp::LUMP_VERTICES), i, ibsp::VERTEX_RECORD);
+  return ibsp::Vertex::Read(in);
+}
 
-BspFace BspFile::Face(size_t i) const {
-  const auto lump = Lump(LUMP_FACES);
-  const size_t at = i * FACE_RECORD;
-  return BspFace{ReadI32(lump, at), ReadI32(lump, at + 12), ReadI32(lump, at + 20), ReadI32(lump, at + 24),
-                 ReadI32(lump, at + 28)};
+int32_t BspFile::Offset(size_t i) const { return RecordReader(Lump(ibsp::LUMP_OFFSETS), i, ibsp::OFFSET_RECORD).I32(); }
+
+ibsp::Face BspFile::Face(size_t i) const {
+  rt::ByteReader in = RecordReader(Lump(ibsp::LUMP_FACES), i, ibsp::FACE_RECORD);
+  return ibsp::Face::Read(in);
 }
 
 std::string BspFile::ShaderRaw(size_t i) const {
-  const auto lump = Lump(LUMP_SHADERS);
-  return std::string(reinterpret_cast<const char*>(lump.data() + i * SHADER_RECORD), 64);
+  const auto lump = Lump(ibsp::LUMP_SHADERS);
+  return std::string(reinterpret_cast<const char*>(lump.data() + i * ibsp::SHADER_RECORD), ibsp::NAME_SIZE);
 }
 
 std::string BspFile::ShaderName(size_t i) const {
@@ -114,13 +96,13 @@ std::string BspFile::ShaderName(size_t i) const {
 }
 
 std::optional<std::string> ValidateBsp(const BspFile& file, size_t modelLimit) {
-  const size_t faces = file.Count(LUMP_FACES, FACE_RECORD);
-  const size_t shaders = file.Count(LUMP_SHADERS, SHADER_RECORD);
-  const size_t offsets = file.Count(LUMP_OFFSETS, OFFSET_RECORD);
-  const size_t vertices = file.Count(LUMP_VERTICES, VERTEX_RECORD);
-  const size_t models = std::min(file.Count(LUMP_MODELS, MODEL_RECORD), modelLimit);
+  const size_t faces = file.Count(ibsp::LUMP_FACES, ibsp::FACE_RECORD);
+  const size_t shaders = file.Count(ibsp::LUMP_SHADERS, ibsp::SHADER_RECORD);
+  const size_t offsets = file.Count(ibsp::LUMP_OFFSETS, ibsp::OFFSET_RECORD);
+  const size_t vertices = file.Count(ibsp::LUMP_VERTICES, ibsp::VERTEX_RECORD);
+  const size_t models = std::min(file.Count(ibsp::LUMP_MODELS, ibsp::MODEL_RECORD), modelLimit);
   for (size_t m = 0; m < models; ++m) {
-    const BspModel model = file.Model(m);
+    const ibsp::Model model = file.Model(m);
     const int64_t first = model.firstFace;
     const int64_t count = model.faceCount;
     if (first < 0 || count < 0 || first + count > int64_t(faces)) {
@@ -128,7 +110,7 @@ std::optional<std::string> ValidateBsp(const BspFile& file, size_t modelLimit) {
              std::to_string(first + count - 1) + " of " + std::to_string(faces);
     }
     for (int64_t f = first; f < first + count; ++f) {
-      const BspFace face = file.Face(size_t(f));
+      const ibsp::Face face = file.Face(size_t(f));
       const std::string where = "ERROR: BSP Face #" + std::to_string(f);
       if (face.shader < 0 || size_t(face.shader) >= shaders) {
         return where + " names Shader " + std::to_string(face.shader) + " of " + std::to_string(shaders);

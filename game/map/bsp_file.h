@@ -15,56 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "formats/ibsp.h"
+
 namespace game {
 
+// Directory entries the game reads; a 17th (the visibility data) is ignored.
 inline constexpr int MAX_LUMPS = 16;
-inline constexpr size_t BSP_HEADER_SIZE = 8 + 8 * MAX_LUMPS;
-
-enum BspLump : int {
-  LUMP_ENTITIES = 0,
-  LUMP_SHADERS = 1,
-  LUMP_MODELS = 7,
-  LUMP_VERTICES = 10,
-  LUMP_OFFSETS = 11,
-  LUMP_FACES = 13,
-};
-
-inline constexpr size_t SHADER_RECORD = 72;
-inline constexpr size_t MODEL_RECORD = 40;
-inline constexpr size_t VERTEX_RECORD = 44;
-inline constexpr size_t OFFSET_RECORD = 4;
-inline constexpr size_t FACE_RECORD = 104;
-
-// Little-endian reads from a byte view; the caller has checked the range.
-int32_t ReadI32(std::span<const uint8_t> bytes, size_t at);
-float ReadF32(std::span<const uint8_t> bytes, size_t at);
+inline constexpr size_t BSP_HEADER_SIZE = ibsp::DirectoryEntry(MAX_LUMPS);
 
 // The magic read rule: byte 0 becomes "*", bytes 1 to 31 are dropped, every other byte becomes
 // the character of that code.
 std::string ReadFixedString(std::span<const uint8_t> bytes);
-
-struct BspModel {
-  float mins[3];
-  float maxs[3];
-  int32_t firstFace;
-  int32_t faceCount;
-};
-
-struct BspVertex {
-  float pos[3];
-  float st[2];
-  float lm[2];
-  float normal[3];
-  uint8_t rgba[4];
-};
-
-struct BspFace {
-  int32_t shader;
-  int32_t firstVertex;
-  int32_t firstOffset;
-  int32_t offsetCount;
-  int32_t lightmap;
-};
 
 // One map file in memory. Lump views stay valid while the object lives.
 class BspFile {
@@ -85,10 +46,10 @@ class BspFile {
   size_t FileSize() const { return bytes_.size(); }
 
   // Record readers; index < Count of the lump.
-  BspModel Model(size_t i) const;
-  BspVertex Vertex(size_t i) const;
+  ibsp::Model Model(size_t i) const;
+  ibsp::Vertex Vertex(size_t i) const;
   int32_t Offset(size_t i) const;
-  BspFace Face(size_t i) const;
+  ibsp::Face Face(size_t i) const;
   // The 64 name bytes of shader record i, each byte as the character of that code.
   std::string ShaderRaw(size_t i) const;
   // The name before the first NUL (all 64 characters when there is none).

@@ -154,11 +154,11 @@ int TBSP::ParseHeader() {
   }
   HEADER = MAPFILE.HEADER;
   VERSION = MAPFILE.VERSION;
-  if (HEADER != "IBSP") {
+  if (HEADER != ibsp::MAGIC) {
     Log("ERROR: This is not a valid ZKR BSP map file!");
     return 0;
   }
-  if (VERSION != 46) {
+  if (VERSION != ibsp::FORMAT_VERSION) {
     Log("ERROR: BSP has wrong version number (should be 46, but is " + std::to_string(VERSION) + ")");
     return 0;
   }
@@ -187,7 +187,7 @@ int TBSP::ParseLumps() {
 
 int TBSP::ParseMeshes() {
   Log("\nPARSING BSP MESHES");
-  const int found = int(MAPFILE.Count(LUMP_MODELS, MODEL_RECORD));
+  const int found = int(MAPFILE.Count(ibsp::LUMP_MODELS, ibsp::MODEL_RECORD));
   MESHCOUNT = std::min(found, MAX_MESHES);
   Log("Found " + std::to_string(found) + " Meshes");
   if (found > MAX_MESHES) {
@@ -199,21 +199,21 @@ int TBSP::ParseMeshes() {
 
 int TBSP::ParseVertices() {
   Log("\nPARSING BSP VERTICES");
-  VERTEXCOUNT = int(MAPFILE.Count(LUMP_VERTICES, VERTEX_RECORD));
+  VERTEXCOUNT = int(MAPFILE.Count(ibsp::LUMP_VERTICES, ibsp::VERTEX_RECORD));
   Log("Found " + std::to_string(VERTEXCOUNT) + " Vertices");
   return 0;
 }
 
 int TBSP::ParseOffsets() {
   Log("\nPARSING BSP OFFSETS");
-  OFFSETCOUNT = int(MAPFILE.Count(LUMP_OFFSETS, OFFSET_RECORD));
+  OFFSETCOUNT = int(MAPFILE.Count(ibsp::LUMP_OFFSETS, ibsp::OFFSET_RECORD));
   Log("Found " + std::to_string(OFFSETCOUNT) + " Offsets");
   return 0;
 }
 
 int TBSP::ParseFaces() {
   Log("\nPARSING BSP FACES");
-  FACECOUNT = int(MAPFILE.Count(LUMP_FACES, FACE_RECORD));
+  FACECOUNT = int(MAPFILE.Count(ibsp::LUMP_FACES, ibsp::FACE_RECORD));
   Log("Found " + std::to_string(FACECOUNT) + " Faces");
   return 0;
 }
@@ -222,7 +222,7 @@ int TBSP::ParseFaces() {
 
 int TBSP::ParseEntities() {
   Log("\nPARSING BSP ENTITIES");
-  for (const std::string& block : ParseEntityBlocks(MAPFILE.Lump(LUMP_ENTITIES))) {
+  for (const std::string& block : ParseEntityBlocks(MAPFILE.Lump(ibsp::LUMP_ENTITIES))) {
     ENTITYCOUNT += 1;
     ParseEntity(block);
   }
@@ -295,7 +295,7 @@ int TBSP::ParseLightmaps() {
 
 int TBSP::ParseTextures() {
   Log("\nPARSING BSP TEXTURES");
-  TEXTURECOUNT = int(MAPFILE.Count(LUMP_SHADERS, SHADER_RECORD));
+  TEXTURECOUNT = int(MAPFILE.Count(ibsp::LUMP_SHADERS, ibsp::SHADER_RECORD));
   std::string folder;
   for (int i = 0; i < TEXTURECOUNT; ++i) {
     const std::string raw = MAPFILE.ShaderRaw(size_t(i));
@@ -360,7 +360,7 @@ int TBSP::AssembleMap() {
   MESH_ALPHA.assign(size_t(MESHCOUNT), 0);
   SURFACECOUNT.assign(size_t(MESHCOUNT), 0);
   for (int i = 0; i < MESHCOUNT; ++i) {
-    const BspModel model = MAPFILE.Model(size_t(i));
+    const ibsp::Model model = MAPFILE.Model(size_t(i));
     const float cx = model.mins[0] + (model.maxs[0] - model.mins[0]) / 2;
     const float cy = model.mins[1] + (model.maxs[1] - model.mins[1]) / 2;
     const float cz = model.mins[2] + (model.maxs[2] - model.mins[2]) / 2;
@@ -381,7 +381,7 @@ int TBSP::AssembleMap() {
 }
 
 int TBSP::AssembleMesh(int i, float ox, float oy, float oz, int) {
-  const BspModel model = MAPFILE.Model(size_t(i));
+  const ibsp::Model model = MAPFILE.Model(size_t(i));
   const engine::Entity mesh = engine::CreateMesh(MASTERPIVOT);
   MESH[size_t(i)] = mesh;
   MESHLIST.push_back(mesh);
@@ -398,7 +398,7 @@ int TBSP::AssembleMesh(int i, float ox, float oy, float oz, int) {
   for (int32_t f = model.firstFace; f < model.firstFace + model.faceCount; ++f) {
     if (tick % 1000 == 0) DrawLoadingFrame("Assembling Map...", 1.0f);
     tick += 1;
-    const BspFace face = MAPFILE.Face(size_t(f));
+    const ibsp::Face face = MAPFILE.Face(size_t(f));
     const TBSPTexture& tex = *TEXTURECACHE.at(face.shader);  // the index was checked on load
     const auto lmap = LIGHTMAPCACHE.find(face.lightmap);
     engine::Texture lm;
@@ -439,7 +439,7 @@ int TBSP::AssembleMesh(int i, float ox, float oy, float oz, int) {
     for (int32_t j = face.firstOffset; j < face.firstOffset + used; j += 3) {
       int idx[3];
       for (int c = 0; c < 3; ++c) {
-        const BspVertex v = MAPFILE.Vertex(size_t(face.firstVertex + MAPFILE.Offset(size_t(j + c))));
+        const ibsp::Vertex v = MAPFILE.Vertex(size_t(face.firstVertex + MAPFILE.Offset(size_t(j + c))));
         idx[c] = engine::AddVertex(surface, v.pos[0] + ox, v.pos[2] + oy, v.pos[1] + oz, v.st[0], v.st[1], 0.0f);
         engine::VertexTexCoords(surface, idx[c], v.lm[0], v.lm[1], 0.0f, 1);
         if (FLAG_VERTEXNORMALS) engine::VertexNormal(surface, idx[c], v.normal[0], v.normal[2], v.normal[1]);

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "game/toolbox/maths.h"
+#include "runtime/core/binary.h"
 #include "runtime/core/replace_file.h"
 
 namespace game {
@@ -156,23 +157,21 @@ bool SaveTGA(const rt::Pixmap& pixmap, std::string path) {
   if (tail != ".tga") path += ".tga";
   const int w = pixmap.Width(), h = pixmap.Height();
   if (w > 0xFFFF || h > 0xFFFF) return false;  // the header holds 16-bit sizes
-  unsigned char header[18] = {};
-  header[2] = 2;
-  header[12] = static_cast<unsigned char>(w & 255);
-  header[13] = static_cast<unsigned char>(w >> 8);
-  header[14] = static_cast<unsigned char>(h & 255);
-  header[15] = static_cast<unsigned char>(h >> 8);
-  header[16] = 32;
-  header[17] = 8;
+  rt::ByteWriter header(18);
+  header.Fill(2, 0);
+  header.U8(2);  // uncompressed true colour
+  header.Fill(9, 0);
+  header.U16(static_cast<uint16_t>(w));
+  header.U16(static_cast<uint16_t>(h));
+  header.U8(32);
+  header.U8(8);  // eight alpha bits, rows bottom to top
   rt::ReplacingFile file(path);
   if (file.File() == nullptr) return false;
-  bool ok = std::fwrite(header, 1, sizeof header, file.File()) == sizeof header;
-  std::vector<unsigned char> row(static_cast<size_t>(w) * 4);
+  bool ok = std::fwrite(header.bytes().data(), 1, header.size(), file.File()) == header.size();
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
   for (int y = h - 1; ok && y >= 0; --y) {
-    for (int x = 0; x < w; ++x) {
-      const uint32_t argb = pixmap.ReadPixel(x, y);
-      for (int b = 0; b < 4; ++b) row[static_cast<size_t>(x) * 4 + static_cast<size_t>(b)] = static_cast<unsigned char>(argb >> (8 * b));
-    }
+    // BGRA: the pixel's ARGB word in little-endian order.
+    for (int x = 0; x < w; ++x) rt::StoreU32(row.data() + static_cast<size_t>(x) * 4, pixmap.ReadPixel(x, y));
     ok = std::fwrite(row.data(), 1, row.size(), file.File()) == row.size();
   }
   return ok && file.Commit();

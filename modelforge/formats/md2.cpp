@@ -1,8 +1,8 @@
 #include "modelforge/formats/md2.h"
 
-#include "modelforge/formats/byte_reader.h"
 #include "modelforge/formats/md2_normals.h"
 #include "modelforge/formats/unify.h"
+#include "runtime/core/binary.h"
 #include "runtime/core/files.h"
 
 namespace modelforge {
@@ -28,7 +28,7 @@ FormatResult LoadMd2(const std::string& path, ModelStore& store) {
 }
 
 FormatResult ReadMd2(std::span<const std::uint8_t> bytes, ModelStore& store) {
-  ByteReader in(bytes);
+  rt::ByteReader in(bytes);
   if (!in.Tag("IDP2", 4)) {
     return NotMd2();
   }

@@ -4,11 +4,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
-#include "modelforge/formats/byte_reader.h"
 #include "modelforge/formats/md3_normal.h"
+#include "runtime/core/binary.h"
 #include "runtime/core/files.h"
 #include "runtime/core/replace_file.h"
 
@@ -25,7 +24,7 @@ constexpr std::int64_t kTriangleSize = 12;
 constexpr std::int64_t kTexCoordSize = 8;
 constexpr std::int64_t kVertexSize = 8;
 
-std::array<float, 3> ReadFileVector(ByteReader& in) {
+std::array<float, 3> ReadFileVector(rt::ByteReader& in) {
   const float x = in.F32();
   const float y = in.F32();
   const float z = in.F32();
@@ -75,18 +74,18 @@ void DecodeVertices(const std::uint8_t* records, std::size_t count, Decode decod
 // File (x, y, z) / 64 is internal (y, z, x) / 64.
 struct RecordPosition {
   Vec3 operator()(const std::uint8_t* record) const {
-    return {LoadI16(record + 2) / 64.0, LoadI16(record + 4) / 64.0, LoadI16(record) / 64.0};
+    return {rt::LoadI16(record + 2) / 64.0, rt::LoadI16(record + 4) / 64.0, rt::LoadI16(record) / 64.0};
   }
 };
 
 struct RecordNormal {
   const Vec3* table;  // Md3InternalNormals()
-  Vec3 operator()(const std::uint8_t* record) const { return table[LoadU16(record + 6)]; }
+  Vec3 operator()(const std::uint8_t* record) const { return table[rt::LoadU16(record + 6)]; }
 };
 
 // Reads the surface at `start` (its 108 header bytes are known to be inside the data).
 // Returns false when a count, offset or index does not fit the data.
-bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, ModelObject& object) {
+bool ReadSurface(rt::ByteReader& in, std::int64_t start, std::int32_t fileFrames, ModelObject& object) {
   in.Seek(start + 4);
   object.m_name = in.Name(64);
   in.I32();  // flags
@@ -119,15 +118,15 @@ bool ReadSurface(ByteReader& in, std::int64_t start, std::int32_t fileFrames, Mo
 
   object.m_texCoords.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
-    object.m_texCoords[i] = {static_cast<double>(LoadF32(st + 8 * i)),
-                             static_cast<double>(LoadF32(st + 8 * i + 4))};
+    object.m_texCoords[i] = {static_cast<double>(rt::LoadF32(st + 8 * i)),
+                             static_cast<double>(rt::LoadF32(st + 8 * i + 4))};
   }
 
   object.m_triangles.resize(static_cast<std::size_t>(numTriangles));
   for (Triangle& triangle : object.m_triangles) {
-    const std::int32_t i0 = LoadI32(triangles);
-    const std::int32_t i1 = LoadI32(triangles + 4);
-    const std::int32_t i2 = LoadI32(triangles + 8);
+    const std::int32_t i0 = rt::LoadI32(triangles);
+    const std::int32_t i1 = rt::LoadI32(triangles + 4);
+    const std::int32_t i2 = rt::LoadI32(triangles + 8);
     triangles += kTriangleSize;
     for (std::int32_t index : {i0, i1, i2}) {
       if (index < 0 || index >= numVerts) {
@@ -163,7 +162,7 @@ FormatResult LoadMd3(const std::string& path, ModelStore& store) {
 }
 
 FormatResult ReadMd3(std::span<const std::uint8_t> bytes, ModelStore& store) {
-  ByteReader in(bytes);
+  rt::ByteReader in(bytes);
   if (!in.Tag("IDP3", 4)) {
     return NotMd3();
   }
@@ -261,83 +260,15 @@ FormatResult ReadMd3(std::span<const std::uint8_t> bytes, ModelStore& store) {
 
 namespace {
 
-// Little-endian output into a buffer sized beforehand for the whole file. A write that would
-// pass its end is dropped and leaves the writer incomplete.
-class ByteWriter {
- public:
-  ByteWriter(std::uint8_t* begin, std::uint8_t* end) : at_(begin), end_(end) {}
-  // True when every byte of the buffer was written and nothing was dropped.
-  bool Complete() const { return !overrun_ && at_ == end_; }
-  // A writer of the next `count` bytes, which this one passes over (written later).
-  ByteWriter Part(std::size_t count) {
-    std::uint8_t* begin = Take(count);
-    return begin ? ByteWriter(begin, begin + count) : ByteWriter(nullptr, nullptr, true);
-  }
-  // The next `count` bytes, for the caller to fill; null when they would pass the end.
-  std::uint8_t* Take(std::size_t count) {
-    if (!Room(count)) {
-      return nullptr;
-    }
-    std::uint8_t* begin = at_;
-    at_ += count;
-    return begin;
-  }
-
-  void I32(std::int32_t value) { Put(static_cast<std::uint32_t>(value), 4); }
-  void F32(float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    Put(bits, 4);
-  }
-  void Bytes(const char* text, std::size_t count) {
-    if (count > 0 && Room(count)) {
-      std::memcpy(at_, text, count);
-      at_ += count;
-    }
-  }
-  // The name's bytes, at most `fieldSize` of them, then zero bytes up to the field's size.
-  void Name(const std::string& name, std::size_t fieldSize) {
-    const std::size_t count = std::min(name.size(), fieldSize);
-    Bytes(name.data(), count);
-    if (fieldSize > count && Room(fieldSize - count)) {
-      std::memset(at_, 0, fieldSize - count);
-      at_ += fieldSize - count;
-    }
-  }
-  // An internal vector in file axes: file (x, y, z) = internal (z, x, y).
-  void FileVector(double x, double y, double z) {
-    F32(static_cast<float>(z));
-    F32(static_cast<float>(x));
-    F32(static_cast<float>(y));
-  }
-  void FileVector(const std::array<float, 3>& v) {
-    FileVector(static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2]));
-  }
-
- private:
-  ByteWriter(std::uint8_t* begin, std::uint8_t* end, bool overrun)
-      : at_(begin), end_(end), overrun_(overrun) {}
-  bool Room(std::size_t count) {
-    if (count > static_cast<std::size_t>(end_ - at_)) {
-      overrun_ = true;
-      return false;
-    }
-    return true;
-  }
-  void Put(std::uint64_t bits, std::size_t count) {
-    if (!Room(count)) {
-      return;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-      at_[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    }
-    at_ += count;
-  }
-
-  std::uint8_t* at_;
-  std::uint8_t* end_;
-  bool overrun_ = false;
-};
+// An internal vector in file axes: file (x, y, z) = internal (z, x, y).
+void WriteFileVector(rt::ByteWriter& out, double x, double y, double z) {
+  out.F32(static_cast<float>(z));
+  out.F32(static_cast<float>(x));
+  out.F32(static_cast<float>(y));
+}
+void WriteFileVector(rt::ByteWriter& out, const std::array<float, 3>& v) {
+  WriteFileVector(out, static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2]));
+}
 
 // Trunc(64 * value), saturated to what 16 bits hold; NaN gives 0.
 std::int16_t PackCoordinate(double value) {
@@ -441,10 +372,9 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
   if (ofsEnd > std::numeric_limits<std::int32_t>::max()) {
     return {kCreateError, {}};
   }
-  bytes.resize(static_cast<std::size_t>(ofsEnd));
-  ByteWriter out(bytes.data(), bytes.data() + bytes.size());
+  rt::ByteWriter out(static_cast<std::size_t>(ofsEnd));
 
-  out.Bytes("IDP3", 4);
+  out.Text("IDP3");
   out.I32(15);
   out.Name(set.internalName, 64);
   out.I32(0);
@@ -457,8 +387,8 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
   out.I32(static_cast<std::int32_t>(ofsSurfaces));
   out.I32(static_cast<std::int32_t>(ofsEnd));
 
-  // The frame records follow the surfaces, which give their bounds.
-  ByteWriter frameRecords = out.Part(static_cast<std::size_t>(kFrameSize * frames));
+  // The frame records follow the surfaces, which give their bounds: their place is filled in then.
+  out.Fill(static_cast<std::size_t>(kFrameSize * frames), 0);
   std::vector<FrameBox> boxes(frameCount);
 
   for (std::size_t k = 0; k < frameCount; ++k) {
@@ -468,10 +398,10 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
       }
       const TagPlacement& tag = item.frames[k]->m_tag;
       out.Name(item.object->m_name, 64);
-      out.FileVector(tag.origin);
-      out.FileVector(tag.axisZ);
-      out.FileVector(tag.axisX);
-      out.FileVector(tag.axisY);
+      WriteFileVector(out, tag.origin);
+      WriteFileVector(out, tag.axisZ);
+      WriteFileVector(out, tag.axisX);
+      WriteFileVector(out, tag.axisY);
     }
   }
 
@@ -486,7 +416,7 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
     }
     const std::int32_t n = object.m_triangleCount;
     const std::int32_t v = object.m_vertexCount;
-    out.Bytes("IDP3", 4);
+    out.Text("IDP3");
     out.Name(object.m_name, 64);
     out.I32(0);
     out.I32(static_cast<std::int32_t>(frames));
@@ -514,10 +444,6 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
     const auto count = static_cast<std::size_t>(v);
     records.resize(count);
     for (std::size_t k = 0; k < frameCount; ++k) {
-      std::uint8_t* at = out.Take(static_cast<std::size_t>(kVertexSize) * count);
-      if (!at) {
-        break;
-      }
       const Vec3* positions = set.objects[s].frames[k]->m_positions.data();
       const Vec3* normals = set.objects[s].frames[k]->m_normals.data();
       std::uint64_t* record = records.data();
@@ -528,23 +454,24 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
         record[i] = VertexRecord(positions[i], encoder.Encode({normal.z, normal.x, normal.y}));
       }
       boxes[k] = box;
-      if (count > 0) {
-        std::memcpy(at, record, sizeof(std::uint64_t) * count);
-      }
+      out.Bytes(record, sizeof(std::uint64_t) * count);
     }
   }
 
+  rt::ByteWriter frameRecords(static_cast<std::size_t>(kFrameSize * frames));
   for (std::size_t k = 0; k < frameCount; ++k) {
-    frameRecords.FileVector(boxes[k].Mins());
-    frameRecords.FileVector(boxes[k].Maxs());
-    frameRecords.FileVector(0, 0, 0);
+    WriteFileVector(frameRecords, boxes[k].Mins());
+    WriteFileVector(frameRecords, boxes[k].Maxs());
+    WriteFileVector(frameRecords, 0, 0, 0);
     frameRecords.F32(boxes[k].Radius());
     frameRecords.Name(k < set.frameNames.size() ? set.frameNames[k] : std::string(), 16);
   }
-  if (!out.Complete() || !frameRecords.Complete()) {
-    bytes.clear();
+  out.Patch(static_cast<std::size_t>(kHeaderSize), frameRecords.bytes().data(), frameRecords.size());
+  // Every offset in the header holds only when the file has the size they were computed for.
+  if (out.failed() || out.size() != static_cast<std::size_t>(ofsEnd)) {
     return {kCreateError, {}};
   }
+  bytes = out.Release();
   return {};
 }
 

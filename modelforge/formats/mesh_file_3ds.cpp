@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "modelforge/formats/byte_reader.h"
+#include "runtime/core/binary.h"
 
 namespace modelforge {
 
@@ -31,7 +31,7 @@ struct Chunk {
 // Walks the chunks between `begin` and `end`, one at a time.
 class ChunkWalker {
  public:
-  ChunkWalker(ByteReader& in, std::int64_t begin, std::int64_t end)
+  ChunkWalker(rt::ByteReader& in, std::int64_t begin, std::int64_t end)
       : in_(in), next_(begin), end_(end) {}
 
   // The next chunk, false at the end or when a chunk breaks its parent (then `broken`).
@@ -59,13 +59,13 @@ class ChunkWalker {
   bool broken = false;
 
  private:
-  ByteReader& in_;
+  rt::ByteReader& in_;
   std::int64_t next_;
   std::int64_t end_;
 };
 
 // A u16 count and `count` records of `recordSize` bytes at the chunk's start, inside the chunk.
-bool CountedRecords(ByteReader& in, const Chunk& chunk, std::int64_t recordSize, std::uint16_t& count) {
+bool CountedRecords(rt::ByteReader& in, const Chunk& chunk, std::int64_t recordSize, std::uint16_t& count) {
   if (chunk.end - chunk.data < 2) {
     return false;
   }
@@ -75,7 +75,7 @@ bool CountedRecords(ByteReader& in, const Chunk& chunk, std::int64_t recordSize,
 }
 
 // Reads the triangle object `tri` into `mesh`; false with an error line on bad data.
-bool ReadTriangleObject(ByteReader& in, const Chunk& tri, Mesh3ds& mesh, std::vector<std::string>& errors) {
+bool ReadTriangleObject(rt::ByteReader& in, const Chunk& tri, Mesh3ds& mesh, std::vector<std::string>& errors) {
   ChunkWalker walker(in, tri.data, tri.end);
   Chunk chunk;
   bool havePoints = false;
@@ -135,7 +135,7 @@ bool ReadTriangleObject(ByteReader& in, const Chunk& tri, Mesh3ds& mesh, std::ve
 }
 
 // Reads the named object `object`; adds a mesh when it holds a triangle object.
-bool ReadNamedObject(ByteReader& in, const Chunk& object, MeshFile3ds& file) {
+bool ReadNamedObject(rt::ByteReader& in, const Chunk& object, MeshFile3ds& file) {
   // The name is zero-terminated at the chunk's start.
   in.Seek(object.data);
   std::int64_t nameEnd = object.data;
@@ -176,7 +176,7 @@ bool ReadNamedObject(ByteReader& in, const Chunk& object, MeshFile3ds& file) {
 
 MeshFile3ds ReadMeshFile3ds(std::span<const std::uint8_t> bytes) {
   MeshFile3ds file;
-  ByteReader in(bytes);
+  rt::ByteReader in(bytes);
   const auto size = static_cast<std::int64_t>(bytes.size());
   if (size < 2) {
     file.errors.push_back(kShortFile);

@@ -2,7 +2,6 @@
 // checked), then builds the entities, so a broken file creates nothing.
 #include "engine/b3d.h"
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -13,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "runtime/core/binary.h"
 #include "runtime/core/files.h"
 #include "runtime/core/paths.h"
 
@@ -65,119 +65,63 @@ struct B3DFile {
   std::vector<B3DNode> nodes;
 };
 
-// A bounded reader over [pos, end); any read past end marks the reader failed.
-class Reader {
- public:
-  Reader(const uint8_t* data, size_t size) : data_(data), pos_(0), end_(size) {}
+using rt::ByteReader;
 
-  bool ok() const { return ok_; }
-  bool AtEnd() const { return pos_ >= end_; }
-  size_t Remaining() const { return end_ - pos_; }
-
-  int32_t Int() {
-    uint8_t b[4];
-    if (!Bytes(b, 4)) return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
-  }
-  float Float() {
-    const uint32_t bits = static_cast<uint32_t>(Int());
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-  }
-  std::string String() {
-    std::string s;
-    while (pos_ < end_ && data_[pos_] != 0) s.push_back(static_cast<char>(data_[pos_++]));
-    if (pos_ >= end_) {
-      ok_ = false;
-      return {};
-    }
-    ++pos_;  // the terminating zero
-    return s;
-  }
-  std::string Tag() {
-    char t[4];
-    if (!Bytes(reinterpret_cast<uint8_t*>(t), 4)) return {};
-    return std::string(t, 4);
-  }
-  // Opens a chunk: reads its tag and length; the returned reader covers the chunk's content and
-  // this reader moves past it. Fails when the length leaves the enclosing range.
-  std::optional<Reader> Chunk(std::string& tag) {
-    tag = Tag();
-    const int32_t length = Int();
-    if (!ok_ || length < 0 || static_cast<size_t>(length) > Remaining()) {
-      ok_ = false;
-      return std::nullopt;
-    }
-    Reader inner(data_, pos_ + static_cast<size_t>(length));
-    inner.pos_ = pos_;
-    pos_ += static_cast<size_t>(length);
-    return inner;
-  }
-  void Fail() { ok_ = false; }
-
- private:
-  bool Bytes(uint8_t* out, size_t n) {
-    if (!ok_ || Remaining() < n) {
-      ok_ = false;
-      std::memset(out, 0, n);
-      return false;
-    }
-    std::memcpy(out, data_ + pos_, n);
-    pos_ += n;
-    return true;
-  }
-
-  const uint8_t* data_;
-  size_t pos_, end_;
-  bool ok_ = true;
-};
-
-bool ReadTexs(Reader r, B3DFile& file) {
-  while (r.ok() && !r.AtEnd()) {
-    B3DTexture t;
-    t.file = r.String();
-    t.flags = r.Int();
-    t.blend = r.Int();
-    t.x_pos = r.Float();
-    t.y_pos = r.Float();
-    t.x_scale = r.Float();
-    t.y_scale = r.Float();
-    t.rotation = r.Float();
-    if (r.ok()) file.textures.push_back(std::move(t));
-  }
-  return r.ok();
+// Opens a chunk: reads its tag and length; the returned reader covers the chunk's content and r
+// moves past it. Nothing (and r failed) when the length leaves the enclosing chunk.
+std::optional<ByteReader> Chunk(ByteReader& r, std::string& tag) {
+  tag = r.Name(4);
+  const int32_t length = r.I32();
+  if (r.failed()) return std::nullopt;
+  ByteReader content = r.Part(length);
+  if (r.failed()) return std::nullopt;
+  return content;
 }
 
-bool ReadBrus(Reader r, B3DFile& file) {
-  const int32_t count = r.Int();
-  if (!r.ok() || count < 0 || count > 8) return false;
-  while (r.ok() && !r.AtEnd()) {
+bool ReadTexs(ByteReader r, B3DFile& file) {
+  while (!r.failed() && !r.AtEnd()) {
+    B3DTexture t;
+    t.file = r.CString();
+    t.flags = r.I32();
+    t.blend = r.I32();
+    t.x_pos = r.F32();
+    t.y_pos = r.F32();
+    t.x_scale = r.F32();
+    t.y_scale = r.F32();
+    t.rotation = r.F32();
+    if (!r.failed()) file.textures.push_back(std::move(t));
+  }
+  return !r.failed();
+}
+
+bool ReadBrus(ByteReader r, B3DFile& file) {
+  const int32_t count = r.I32();
+  if (r.failed() || count < 0 || count > 8) return false;
+  while (!r.failed() && !r.AtEnd()) {
     B3DBrush b;
-    r.String();  // the brush name is not kept
-    b.r = r.Float();
-    b.g = r.Float();
-    b.b = r.Float();
-    b.a = r.Float();
-    b.shininess = r.Float();
-    b.blend = r.Int();
-    b.fx = r.Int();
+    r.CString();  // the brush name is not kept
+    b.r = r.F32();
+    b.g = r.F32();
+    b.b = r.F32();
+    b.a = r.F32();
+    b.shininess = r.F32();
+    b.blend = r.I32();
+    b.fx = r.I32();
     for (int i = 0; i < count; ++i) {
-      const int32_t id = r.Int();
+      const int32_t id = r.I32();
       if (id < -1 || id >= static_cast<int32_t>(file.textures.size())) return false;
       b.textures.push_back(id);
     }
-    if (r.ok()) file.brushes.push_back(std::move(b));
+    if (!r.failed()) file.brushes.push_back(std::move(b));
   }
-  return r.ok();
+  return !r.failed();
 }
 
-bool ReadVrts(Reader r, B3DNode& node) {
-  const int32_t flags = r.Int();
-  const int32_t sets = r.Int();
-  const int32_t size = r.Int();
-  if (!r.ok() || sets < 0 || sets > 8 || size < 0 || size > 4) return false;
+bool ReadVrts(ByteReader r, B3DNode& node) {
+  const int32_t flags = r.I32();
+  const int32_t sets = r.I32();
+  const int32_t size = r.I32();
+  if (r.failed() || sets < 0 || sets > 8 || size < 0 || size > 4) return false;
   const bool normals = (flags & 1) != 0, colours = (flags & 2) != 0;
   const size_t vertex_bytes = 12 + (normals ? 12 : 0) + (colours ? 16 : 0) +
                               static_cast<size_t>(sets) * static_cast<size_t>(size) * 4;
@@ -187,48 +131,48 @@ bool ReadVrts(Reader r, B3DNode& node) {
   node.vertices.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     B3DVertex v;
-    for (float& p : v.position) p = r.Float();
+    for (float& p : v.position) p = r.F32();
     if (normals) {
-      for (float& n : v.normal) n = r.Float();
+      for (float& n : v.normal) n = r.F32();
     }
     if (colours) {
-      for (float& c : v.colour) c = r.Float();
+      for (float& c : v.colour) c = r.F32();
     }
     for (int s = 0; s < sets; ++s) {
       for (int k = 0; k < size; ++k) {
-        const float value = r.Float();
+        const float value = r.F32();
         if (s < 2 && k < 3) v.uv[s][k] = value;
       }
     }
     node.vertices.push_back(v);
   }
-  return r.ok();
+  return !r.failed();
 }
 
-bool ReadTris(Reader r, B3DNode& node, const B3DFile& file) {
+bool ReadTris(ByteReader r, B3DNode& node, const B3DFile& file) {
   B3DTris tris;
-  tris.brush = r.Int();
-  if (!r.ok() || tris.brush < -1 || tris.brush >= static_cast<int32_t>(file.brushes.size())) return false;
+  tris.brush = r.I32();
+  if (r.failed() || tris.brush < -1 || tris.brush >= static_cast<int32_t>(file.brushes.size())) return false;
   if (r.Remaining() % 12 != 0) return false;
-  while (r.ok() && !r.AtEnd()) {
-    const int32_t id = r.Int();
+  while (!r.failed() && !r.AtEnd()) {
+    const int32_t id = r.I32();
     if (id < 0 || static_cast<size_t>(id) >= node.vertices.size()) return false;
     tris.indices.push_back(static_cast<uint32_t>(id));
   }
   node.tris.push_back(std::move(tris));
-  return r.ok();
+  return !r.failed();
 }
 
-bool ReadMesh(Reader r, B3DNode& node, const B3DFile& file) {
+bool ReadMesh(ByteReader r, B3DNode& node, const B3DFile& file) {
   node.has_mesh = true;
-  node.mesh_brush = r.Int();
-  if (!r.ok() || node.mesh_brush < -1 || node.mesh_brush >= static_cast<int32_t>(file.brushes.size())) {
+  node.mesh_brush = r.I32();
+  if (r.failed() || node.mesh_brush < -1 || node.mesh_brush >= static_cast<int32_t>(file.brushes.size())) {
     return false;
   }
   bool have_vertices = false;
-  while (r.ok() && !r.AtEnd()) {
+  while (!r.failed() && !r.AtEnd()) {
     std::string tag;
-    std::optional<Reader> chunk = r.Chunk(tag);
+    std::optional<ByteReader> chunk = Chunk(r, tag);
     if (!chunk) return false;
     if (tag == "VRTS") {
       if (have_vertices || !ReadVrts(*chunk, node)) return false;
@@ -238,18 +182,18 @@ bool ReadMesh(Reader r, B3DNode& node, const B3DFile& file) {
     }
     // Other chunks inside a mesh are passed over.
   }
-  return r.ok();
+  return !r.failed();
 }
 
-bool ReadNode(Reader r, B3DNode& node, const B3DFile& file, int depth) {
+bool ReadNode(ByteReader r, B3DNode& node, const B3DFile& file, int depth) {
   if (depth > kMaxDepth) return false;
-  node.name = r.String();
-  for (float& p : node.position) p = r.Float();
-  for (float& s : node.scale) s = r.Float();
-  for (float& q : node.rotation) q = r.Float();
-  while (r.ok() && !r.AtEnd()) {
+  node.name = r.CString();
+  for (float& p : node.position) p = r.F32();
+  for (float& s : node.scale) s = r.F32();
+  for (float& q : node.rotation) q = r.F32();
+  while (!r.failed() && !r.AtEnd()) {
     std::string tag;
-    std::optional<Reader> chunk = r.Chunk(tag);
+    std::optional<ByteReader> chunk = Chunk(r, tag);
     if (!chunk) return false;
     if (tag == "MESH") {
       if (node.has_mesh || !ReadMesh(*chunk, node, file)) return false;
@@ -259,20 +203,20 @@ bool ReadNode(Reader r, B3DNode& node, const B3DFile& file, int depth) {
     }
     // ANIM, BONE, KEYS and unknown chunks are passed over.
   }
-  return r.ok();
+  return !r.failed();
 }
 
 std::optional<B3DFile> Parse(const uint8_t* data, size_t size) {
-  Reader top(data, size);
+  ByteReader top({data, size});
   std::string tag;
-  std::optional<Reader> bb3d = top.Chunk(tag);
+  std::optional<ByteReader> bb3d = Chunk(top, tag);
   if (!bb3d || tag != "BB3D") return std::nullopt;
-  Reader& r = *bb3d;
-  const int32_t version = r.Int();
-  if (!r.ok() || version / 100 != 0) return std::nullopt;
+  ByteReader& r = *bb3d;
+  const int32_t version = r.I32();
+  if (r.failed() || version / 100 != 0) return std::nullopt;
   B3DFile file;
-  while (r.ok() && !r.AtEnd()) {
-    std::optional<Reader> chunk = r.Chunk(tag);
+  while (!r.failed() && !r.AtEnd()) {
+    std::optional<ByteReader> chunk = Chunk(r, tag);
     if (!chunk) return std::nullopt;
     bool ok = true;
     if (tag == "TEXS") {
@@ -285,7 +229,7 @@ std::optional<B3DFile> Parse(const uint8_t* data, size_t size) {
     }
     if (!ok) return std::nullopt;
   }
-  if (!r.ok() || file.nodes.empty()) return std::nullopt;
+  if (r.failed() || file.nodes.empty()) return std::nullopt;
   return file;
 }
 

@@ -66,8 +66,8 @@ struct ModelInput {
 };
 
 struct PendingFace {
-  OutFace face;
-  std::vector<OutVertex> vertices;
+  ibsp::Face face;
+  std::vector<ibsp::Vertex> vertices;
   std::vector<int32_t> triangles;
   std::vector<std::array<double, 2>> luxel;  // lightmap position of each vertex in luxels
   LuxelBlock block;
@@ -93,7 +93,7 @@ class Compiler {
     std::vector<Bounds> occluderBounds;
     for (size_t m = 0; m < models_.size(); ++m) {
       std::vector<BuiltBrush> brushes = BuildBrushes(models_[m]);
-      OutModel model;
+      ibsp::Model model;
       model.firstFace = static_cast<int32_t>(pending_.size());
       model.firstBrush = static_cast<int32_t>(out_.brushes.size());
       Bounds box;
@@ -110,7 +110,7 @@ class Compiler {
         }
       }
       for (size_t f = static_cast<size_t>(model.firstFace); f < pending_.size(); ++f)
-        for (const OutVertex& v : pending_[f].vertices) box.Add({v.pos[0], v.pos[1], v.pos[2]});
+        for (const ibsp::Vertex& v : pending_[f].vertices) box.Add({v.pos[0], v.pos[1], v.pos[2]});
       if (!box.Empty())
         for (int i = 0; i < 3; ++i) {
           model.mins[i] = static_cast<float>(Axis(box.mins, i));
@@ -330,7 +330,7 @@ class Compiler {
       step *= 2;
     }
     for (const Vec3& p : poly) {
-      OutVertex v;
+      ibsp::Vertex v;
       v.pos[0] = static_cast<float>(p.x);
       v.pos[1] = static_cast<float>(p.y);
       v.pos[2] = static_cast<float>(p.z);
@@ -391,7 +391,7 @@ class Compiler {
       for (size_t i = 0; i < grid.points.size(); ++i) {
         const Vec3 n = grid.normals[i] * sideSign;
         const PatchPoint& p = grid.points[i];
-        OutVertex v;
+        ibsp::Vertex v;
         v.pos[0] = static_cast<float>(p.pos.x);
         v.pos[1] = static_cast<float>(p.pos.y);
         v.pos[2] = static_cast<float>(p.pos.z);
@@ -449,7 +449,7 @@ class Compiler {
     for (PendingFace& f : pending_) {
       bool seen = f.face.type != 1;
       Vec3 centre{0, 0, 0};
-      for (const OutVertex& v : f.vertices) centre = centre + Vec3{v.pos[0], v.pos[1], v.pos[2]};
+      for (const ibsp::Vertex& v : f.vertices) centre = centre + Vec3{v.pos[0], v.pos[1], v.pos[2]};
       centre = centre * (1.0 / static_cast<double>(std::max<size_t>(1, f.vertices.size())));
       const Vec3 n{f.face.normal[0], f.face.normal[1], f.face.normal[2]};
       seen = seen || fill.Reachable(centre + n * ahead);
@@ -463,7 +463,7 @@ class Compiler {
   }
 
   void WriteBrushRecord(const BuiltBrush& b) {
-    OutBrush rec{static_cast<int32_t>(out_.brushSides.size()), static_cast<int32_t>(b.planes.size()), 0};
+    ibsp::Brush rec{static_cast<int32_t>(out_.brushSides.size()), static_cast<int32_t>(b.planes.size()), 0};
     for (size_t i = 0; i < b.planes.size(); ++i) {
       const auto it = shaderIndex_.find(ShaderName(b.sides[i]->texture));
       const int32_t shader = it == shaderIndex_.end() ? 0 : it->second;

@@ -53,12 +53,12 @@ inline bool WriteMap(const std::string& path, const std::string& entities = "", 
   testing::BspWriter w;
   w.entities = "{\n\"classname\" \"worldspawn\"\n}\n" + entities;
   w.shaders = {"textures/base/wall"};
-  testing::WVertex a, b, c;
+  ibsp::Vertex a, b, c;
   b.pos[0] = size;
   c.pos[1] = size;
   w.vertices = {a, b, c};
   w.offsets = {0, 1, 2};
-  w.faces.push_back({0, 0, 0, 3, 0});
+  w.faces.push_back({.shader = 0, .firstVertex = 0, .firstOffset = 0, .offsetCount = 3, .lightmap = 0});
   w.models.push_back({{0, 0, 0}, {size, size, 0}, 0, 1});
   return w.Write(path);
 }

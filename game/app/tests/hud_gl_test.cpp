@@ -78,15 +78,15 @@ class RunningGame : public ::testing::Test {
     w.entities = "{\n\"classname\" \"worldspawn\"\n}\n";
     w.shaders = {"textures/base/floor"};
     auto v = [](float x, float y) {
-      testing::WVertex vertex;
+      ibsp::Vertex vertex;
       vertex.pos[0] = x;
       vertex.pos[1] = y;
       vertex.st[0] = x / 128;
       vertex.st[1] = y / 128;
       return vertex;
     };
-    const testing::WVertex up[4] = {v(0, 0), v(512, 0), v(512, 512), v(0, 512)};
-    const testing::WVertex down[4] = {up[0], up[3], up[2], up[1]};
+    const ibsp::Vertex up[4] = {v(0, 0), v(512, 0), v(512, 512), v(0, 512)};
+    const ibsp::Vertex down[4] = {up[0], up[3], up[2], up[1]};
     w.AddQuad(up, 0, -1);
     w.AddQuad(down, 0, -1);
     w.models.push_back({{0, 0, 0}, {512, 512, 0}, 0, 2});

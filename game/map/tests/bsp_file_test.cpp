@@ -20,7 +20,7 @@ BspWriter OneTriangleMap() {
   w.vertices[1].pos[0] = 1;
   w.vertices[2].pos[1] = 1;
   w.offsets = {0, 1, 2};
-  w.faces.push_back({0, 0, 0, 3, 0});
+  w.faces.push_back({.shader = 0, .firstVertex = 0, .firstOffset = 0, .offsetCount = 3, .lightmap = 0});
   w.models.push_back({{0, 0, 0}, {1, 1, 0}, 0, 1});
   return w;
 }
@@ -61,7 +61,7 @@ TEST(MapFileHeader, ShortFilesAreRefusedWithoutReadingPastTheEnd) {
   const auto error = noDirectory.ReadDirectory();
   ASSERT_TRUE(error);
   EXPECT_NE(error->find("100 Bytes"), std::string::npos);
-  EXPECT_TRUE(noDirectory.Lump(LUMP_FACES).empty());
+  EXPECT_TRUE(noDirectory.Lump(ibsp::LUMP_FACES).empty());
 }
 
 TEST(MapFileDirectory, SeventeenthEntryChangesNothing) {
@@ -73,7 +73,7 @@ TEST(MapFileDirectory, SeventeenthEntryChangesNothing) {
   ASSERT_TRUE(b.ReadHeader(without.Build()));
   ASSERT_FALSE(a.ReadDirectory());
   ASSERT_FALSE(b.ReadDirectory());
-  for (int lump : {LUMP_ENTITIES, LUMP_SHADERS, LUMP_MODELS, LUMP_VERTICES, LUMP_OFFSETS, LUMP_FACES}) {
+  for (int lump : {ibsp::LUMP_ENTITIES, ibsp::LUMP_SHADERS, ibsp::LUMP_MODELS, ibsp::LUMP_VERTICES, ibsp::LUMP_OFFSETS, ibsp::LUMP_FACES}) {
     const auto la = a.Lump(lump);
     const auto lb = b.Lump(lump);
     EXPECT_TRUE(std::equal(la.begin(), la.end(), lb.begin(), lb.end())) << lump;
@@ -84,41 +84,41 @@ TEST(MapFileDirectory, SeventeenthEntryChangesNothing) {
 
 TEST(MapFileDirectory, PartialRecordsAreNotCounted) {
   BspWriter w = OneTriangleMap();
-  w.lumpPadding[LUMP_VERTICES] = 10;  // 44 * 3 + 10 bytes
-  w.lumpPadding[LUMP_FACES] = 103;
-  w.lumpPadding[LUMP_OFFSETS] = 3;
-  w.lumpPadding[LUMP_MODELS] = 39;
-  w.lumpPadding[LUMP_SHADERS] = 71;
+  w.lumpPadding[ibsp::LUMP_VERTICES] = 10;  // 44 * 3 + 10 bytes
+  w.lumpPadding[ibsp::LUMP_FACES] = 103;
+  w.lumpPadding[ibsp::LUMP_OFFSETS] = 3;
+  w.lumpPadding[ibsp::LUMP_MODELS] = 39;
+  w.lumpPadding[ibsp::LUMP_SHADERS] = 71;
   BspFile file;
   ASSERT_TRUE(file.ReadHeader(w.Build()));
   ASSERT_FALSE(file.ReadDirectory());
-  EXPECT_EQ(file.Lump(LUMP_VERTICES).size(), 44u * 3 + 10);
-  EXPECT_EQ(file.Count(LUMP_VERTICES, VERTEX_RECORD), 3u);
-  EXPECT_EQ(file.Count(LUMP_FACES, FACE_RECORD), 1u);
-  EXPECT_EQ(file.Count(LUMP_OFFSETS, OFFSET_RECORD), 3u);
-  EXPECT_EQ(file.Count(LUMP_MODELS, MODEL_RECORD), 1u);
-  EXPECT_EQ(file.Count(LUMP_SHADERS, SHADER_RECORD), 1u);
+  EXPECT_EQ(file.Lump(ibsp::LUMP_VERTICES).size(), 44u * 3 + 10);
+  EXPECT_EQ(file.Count(ibsp::LUMP_VERTICES, ibsp::VERTEX_RECORD), 3u);
+  EXPECT_EQ(file.Count(ibsp::LUMP_FACES, ibsp::FACE_RECORD), 1u);
+  EXPECT_EQ(file.Count(ibsp::LUMP_OFFSETS, ibsp::OFFSET_RECORD), 3u);
+  EXPECT_EQ(file.Count(ibsp::LUMP_MODELS, ibsp::MODEL_RECORD), 1u);
+  EXPECT_EQ(file.Count(ibsp::LUMP_SHADERS, ibsp::SHADER_RECORD), 1u);
   EXPECT_FALSE(ValidateBsp(file, 1024));
 }
 
 TEST(MapFileRecords, FieldsReadAtTheirOffsets) {
   BspWriter w = OneTriangleMap();
   w.vertices[2] = {{10, 20, 30}, {0.25f, 0.5f}, {0.75f, 1.0f}, {0, 1, 0}, {1, 2, 3, 4}};
-  w.faces[0] = {0, 0, 0, 3, 7};
+  w.faces[0] = {.shader = 0, .firstVertex = 0, .firstOffset = 0, .offsetCount = 3, .lightmap = 7};
   w.models[0] = {{-1, -2, -3}, {4, 5, 6}, 0, 1};
   BspFile file;
   ASSERT_TRUE(file.ReadHeader(w.Build()));
   ASSERT_FALSE(file.ReadDirectory());
-  const BspVertex v = file.Vertex(2);
+  const ibsp::Vertex v = file.Vertex(2);
   EXPECT_EQ(v.pos[2], 30.0f);
   EXPECT_EQ(v.st[1], 0.5f);
   EXPECT_EQ(v.lm[0], 0.75f);
   EXPECT_EQ(v.normal[1], 1.0f);
   EXPECT_EQ(v.rgba[3], 4);
-  const BspFace f = file.Face(0);
+  const ibsp::Face f = file.Face(0);
   EXPECT_EQ(f.offsetCount, 3);
   EXPECT_EQ(f.lightmap, 7);
-  const BspModel m = file.Model(0);
+  const ibsp::Model m = file.Model(0);
   EXPECT_EQ(m.mins[2], -3.0f);
   EXPECT_EQ(m.maxs[0], 4.0f);
   EXPECT_EQ(m.faceCount, 1);
@@ -146,16 +146,16 @@ TEST(MapFileValidation, BrokenFilesTable) {
   };
   const Case cases[] = {
       {"lump past the end",
-       [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, LUMP_FACES, int32_t(b.size()) - 50, 104); },
+       [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, ibsp::LUMP_FACES, int32_t(b.size()) - 50, 104); },
        "Lump #13"},
-      {"negative offset", [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, LUMP_VERTICES, -4, 44); },
+      {"negative offset", [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, ibsp::LUMP_VERTICES, -4, 44); },
        "Lump #10"},
-      {"negative length", [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, LUMP_OFFSETS, 0, -1); },
+      {"negative length", [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, ibsp::LUMP_OFFSETS, 0, -1); },
        "Lump #11"},
       {"huge length",
-       [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, LUMP_ENTITIES, 144, 0x7FFFFFFF); }, "Lump #0"},
+       [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, ibsp::LUMP_ENTITIES, 144, 0x7FFFFFFF); }, "Lump #0"},
       {"offset plus length overflows",
-       [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, LUMP_MODELS, 0x7FFFFFF0, 0x7FFFFFF0); },
+       [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, ibsp::LUMP_MODELS, 0x7FFFFFF0, 0x7FFFFFF0); },
        "Lump #7"},
       {"unused lump outside", [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, 2, 1 << 30, 8); },
        "Lump #2"},

@@ -1,98 +1,52 @@
 #include "game/map/tests/bsp_writer.h"
 
-#include <bit>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/tests/b3d_builder.h"
+#include "runtime/core/binary.h"
+
 namespace game::testing {
 
-namespace {
-
-void AppendI32(std::vector<uint8_t>& out, int32_t v) {
-  const uint32_t u = uint32_t(v);
-  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(u >> (8 * i)));
-}
-void AppendF32(std::vector<uint8_t>& out, float f) { AppendI32(out, std::bit_cast<int32_t>(f)); }
-
-}  // namespace
-
-void PutI32(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
-  const uint32_t u = uint32_t(value);
-  for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(u >> (8 * i));
-}
-
-static int32_t GetI32(const std::vector<uint8_t>& bytes, size_t at) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= uint32_t(bytes[at + size_t(i)]) << (8 * i);
-  return int32_t(u);
-}
-
 void SetLumpEntry(std::vector<uint8_t>& bytes, int lump, int32_t offset, int32_t length) {
-  PutI32(bytes, 8 + 8 * size_t(lump), offset);
-  PutI32(bytes, 12 + 8 * size_t(lump), length);
+  rt::StoreU32(bytes.data() + ibsp::DirectoryEntry(lump), uint32_t(offset));
+  rt::StoreU32(bytes.data() + ibsp::DirectoryEntry(lump) + 4, uint32_t(length));
 }
-
-int32_t LumpOffset(const std::vector<uint8_t>& bytes, int lump) { return GetI32(bytes, 8 + 8 * size_t(lump)); }
-int32_t LumpLength(const std::vector<uint8_t>& bytes, int lump) { return GetI32(bytes, 12 + 8 * size_t(lump)); }
 
 std::vector<uint8_t> BspWriter::Build() const {
-  std::vector<std::vector<uint8_t>> lumps(16);
-  lumps[0].assign(entities.begin(), entities.end());
-  for (const std::string& name : shaders) {
-    std::vector<uint8_t> record(72, 0);
-    std::memcpy(record.data(), name.data(), std::min<size_t>(name.size(), 64));
-    lumps[1].insert(lumps[1].end(), record.begin(), record.end());
-  }
-  for (const WModel& m : models) {
-    for (float f : m.mins) AppendF32(lumps[7], f);
-    for (float f : m.maxs) AppendF32(lumps[7], f);
-    AppendI32(lumps[7], m.firstFace);
-    AppendI32(lumps[7], m.faceCount);
-    AppendI32(lumps[7], 0);
-    AppendI32(lumps[7], 0);
-  }
-  for (const WVertex& v : vertices) {
-    for (float f : v.pos) AppendF32(lumps[10], f);
-    for (float f : v.st) AppendF32(lumps[10], f);
-    for (float f : v.lm) AppendF32(lumps[10], f);
-    for (float f : v.normal) AppendF32(lumps[10], f);
-    for (uint8_t b : v.rgba) lumps[10].push_back(b);
-  }
-  for (int32_t o : offsets) AppendI32(lumps[11], o);
-  for (const WFace& f : faces) {
-    std::vector<uint8_t> record;
-    AppendI32(record, f.shader);
-    AppendI32(record, -1);  // fog
-    AppendI32(record, 1);   // type
-    AppendI32(record, f.firstVertex);
-    AppendI32(record, 0);
-    AppendI32(record, f.firstOffset);
-    AppendI32(record, f.offsetCount);
-    AppendI32(record, f.lightmap);
-    record.resize(104, 0);
-    lumps[13].insert(lumps[13].end(), record.begin(), record.end());
-  }
-  for (int i = 0; i < 16; ++i) lumps[size_t(i)].resize(lumps[size_t(i)].size() + size_t(lumpPadding[i]), 0xAB);
-
-  const int entries = seventeenthEntry ? 17 : 16;
-  std::vector<uint8_t> out;
-  for (size_t i = 0; i < 4; ++i) out.push_back(i < magic.size() ? uint8_t(magic[i]) : 0);
-  AppendI32(out, version);
-  const size_t directory = out.size();
-  out.resize(directory + 8 * size_t(entries), 0);
-  for (int i = 0; i < 16; ++i) {
-    const size_t at = out.size();
-    out.insert(out.end(), lumps[size_t(i)].begin(), lumps[size_t(i)].end());
-    while (out.size() % 4) out.push_back(0);
-    PutI32(out, directory + 8 * size_t(i), int32_t(at));
-    PutI32(out, directory + 8 * size_t(i) + 4, int32_t(lumps[size_t(i)].size()));
-  }
-  if (seventeenthEntry) {
-    PutI32(out, directory + 128, int32_t(out.size()));
-    PutI32(out, directory + 132, 0);
-  }
-  return out;
+  rt::ByteWriter out;
+  ibsp::WriteHeader(out, magic, version, seventeenthEntry ? ibsp::LUMP_COUNT : ibsp::LUMP_COUNT - 1);
+  auto lump = [&](int index, auto&& write) {
+    ibsp::WriteLump(out, index, [&] {
+      write();
+      out.Fill(size_t(lumpPadding[index]), 0xAB);
+    });
+  };
+  lump(ibsp::LUMP_ENTITIES, [&] { out.Text(entities); });
+  lump(ibsp::LUMP_SHADERS, [&] {
+    for (const std::string& name : shaders) ibsp::Shader{name}.Write(out);
+  });
+  for (int i = ibsp::LUMP_PLANES; i < ibsp::LUMP_MODELS; ++i) lump(i, [] {});
+  lump(ibsp::LUMP_MODELS, [&] {
+    for (const ibsp::Model& m : models) m.Write(out);
+  });
+  lump(ibsp::LUMP_BRUSHES, [] {});
+  lump(ibsp::LUMP_BRUSHSIDES, [] {});
+  lump(ibsp::LUMP_VERTICES, [&] {
+    for (const ibsp::Vertex& v : vertices) v.Write(out);
+  });
+  lump(ibsp::LUMP_OFFSETS, [&] {
+    for (int32_t o : offsets) out.I32(o);
+  });
+  lump(ibsp::LUMP_FOGS, [] {});
+  lump(ibsp::LUMP_FACES, [&] {
+    for (const ibsp::Face& f : faces) f.Write(out);
+  });
+  lump(ibsp::LUMP_LIGHTMAPS, [] {});
+  lump(ibsp::LUMP_LIGHTVOLS, [] {});
+  out.Align(4);
+  if (seventeenthEntry) ibsp::WriteLump(out, ibsp::LUMP_VISDATA, [] {});
+  return out.Release();
 }
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -106,69 +60,59 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 bool BspWriter::Write(const std::string& path) const { return WriteFile(path, Build()); }
 
-int BspWriter::AddQuad(const WVertex (&corners)[4], int32_t shader, int32_t lightmap) {
-  WFace face;
+int BspWriter::AddQuad(const ibsp::Vertex (&corners)[4], int32_t shader, int32_t lightmap) {
+  ibsp::Face face;
   face.shader = shader;
   face.lightmap = lightmap;
   face.firstVertex = int32_t(vertices.size());
   face.firstOffset = int32_t(offsets.size());
   face.offsetCount = 6;
-  for (const WVertex& v : corners) vertices.push_back(v);
+  for (const ibsp::Vertex& v : corners) vertices.push_back(v);
   for (int32_t o : {0, 1, 2, 0, 2, 3}) offsets.push_back(o);
   faces.push_back(face);
   return int(faces.size()) - 1;
 }
 
 std::vector<uint8_t> MakeTGA(int w, int h, uint32_t rgb) {
-  std::vector<uint8_t> out(18, 0);
-  out[2] = 2;
-  out[12] = uint8_t(w);
-  out[13] = uint8_t(w >> 8);
-  out[14] = uint8_t(h);
-  out[15] = uint8_t(h >> 8);
-  out[16] = 24;
-  out[17] = 0x20;  // rows top to bottom
+  rt::ByteWriter out;
+  out.Fill(2, 0);
+  out.U8(2);  // uncompressed true colour
+  out.Fill(9, 0);
+  out.U16(uint16_t(w));
+  out.U16(uint16_t(h));
+  out.U8(24);
+  out.U8(0x20);  // rows top to bottom
   for (int i = 0; i < w * h; ++i) {
-    out.push_back(uint8_t(rgb));
-    out.push_back(uint8_t(rgb >> 8));
-    out.push_back(uint8_t(rgb >> 16));
+    out.U8(uint8_t(rgb));
+    out.U8(uint8_t(rgb >> 8));
+    out.U8(uint8_t(rgb >> 16));
   }
-  return out;
+  return out.Release();
 }
-
-namespace {
-
-std::vector<uint8_t> Chunk(const char* tag, const std::vector<uint8_t>& body) {
-  std::vector<uint8_t> out(tag, tag + 4);
-  AppendI32(out, int32_t(body.size()));
-  out.insert(out.end(), body.begin(), body.end());
-  return out;
-}
-
-void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) { out.insert(out.end(), more.begin(), more.end()); }
-
-}  // namespace
 
 std::vector<uint8_t> MakeB3D(float size) {
-  std::vector<uint8_t> vrts;
-  AppendI32(vrts, 0);  // flags: positions only
-  AppendI32(vrts, 0);  // no texture coordinate sets
-  AppendI32(vrts, 0);
-  for (float v : {0.0f, 0.0f, 0.0f, size, 0.0f, 0.0f, 0.0f, size, 0.0f}) AppendF32(vrts, v);
-  std::vector<uint8_t> tris;
-  AppendI32(tris, -1);
-  for (int32_t i : {0, 1, 2}) AppendI32(tris, i);
-  std::vector<uint8_t> mesh;
-  AppendI32(mesh, -1);
-  Append(mesh, Chunk("VRTS", vrts));
-  Append(mesh, Chunk("TRIS", tris));
-  std::vector<uint8_t> node = {'m', 0};
-  for (float v : {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f}) AppendF32(node, v);
-  Append(node, Chunk("MESH", mesh));
-  std::vector<uint8_t> bb3d;
-  AppendI32(bb3d, 1);
-  Append(bb3d, Chunk("NODE", node));
-  return Chunk("BB3D", bb3d);
+  engine::test::B3DBuilder b;
+  b.Begin("BB3D");
+  b.Int(1);
+  b.Begin("NODE");
+  b.String("m");
+  b.Floats({0, 0, 0, 1, 1, 1, 1, 0, 0, 0});
+  b.Begin("MESH");
+  b.Int(-1);
+  b.Begin("VRTS");
+  b.Int(0);  // flags: positions only
+  b.Int(0);  // no texture coordinate sets
+  b.Int(0);
+  b.Floats({0, 0, 0, size, 0, 0, 0, size, 0});
+  b.End();
+  b.Begin("TRIS");
+  b.Int(-1);
+  for (int32_t i : {0, 1, 2}) b.Int(i);
+  b.End();
+  b.End();
+  b.End();
+  b.End();
+  return b.Bytes();
 }
 
 }  // namespace game::testing

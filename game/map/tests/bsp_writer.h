@@ -6,41 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "formats/ibsp.h"
+
 namespace game::testing {
 
-struct WVertex {
-  float pos[3] = {0, 0, 0};
-  float st[2] = {0, 0};
-  float lm[2] = {0, 0};
-  float normal[3] = {0, 0, 1};
-  uint8_t rgba[4] = {255, 255, 255, 255};
-};
-
-struct WModel {
-  float mins[3] = {0, 0, 0};
-  float maxs[3] = {0, 0, 0};
-  int32_t firstFace = 0;
-  int32_t faceCount = 0;
-};
-
-struct WFace {
-  int32_t shader = 0;
-  int32_t firstVertex = 0;
-  int32_t firstOffset = 0;
-  int32_t offsetCount = 0;
-  int32_t lightmap = 0;
-};
-
 struct BspWriter {
-  std::string magic = "IBSP";
-  int32_t version = 46;
+  std::string magic = std::string(ibsp::MAGIC);
+  int32_t version = ibsp::FORMAT_VERSION;
   bool seventeenthEntry = true;
   std::string entities;
-  std::vector<std::string> shaders;  // names; longer than 64 bytes are cut to 64
-  std::vector<WModel> models;
-  std::vector<WVertex> vertices;
+  std::vector<std::string> shaders;  // names (records without flags); longer than 64 bytes are cut to 64
+  std::vector<ibsp::Model> models;
+  std::vector<ibsp::Vertex> vertices;
   std::vector<int32_t> offsets;
-  std::vector<WFace> faces;
+  std::vector<ibsp::Face> faces;
   // Extra bytes appended to a lump (partial records).
   int lumpPadding[16] = {};
 
@@ -49,15 +28,11 @@ struct BspWriter {
   bool Write(const std::string& path) const;
 
   // Adds a quad (two triangles) of four new vertices in file axes, returning the face index.
-  int AddQuad(const WVertex (&corners)[4], int32_t shader, int32_t lightmap);
+  int AddQuad(const ibsp::Vertex (&corners)[4], int32_t shader, int32_t lightmap);
 };
 
 // Patches the directory entry of lump i in built bytes.
 void SetLumpEntry(std::vector<uint8_t>& bytes, int lump, int32_t offset, int32_t length);
-void PutI32(std::vector<uint8_t>& bytes, size_t at, int32_t value);
-// Directory entry of lump i in built bytes.
-int32_t LumpOffset(const std::vector<uint8_t>& bytes, int lump);
-int32_t LumpLength(const std::vector<uint8_t>& bytes, int lump);
 
 // Writes bytes to a file, creating its folders.
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -114,10 +114,10 @@ TEST_F(MapGL, GoldenRenderDiffuseTimesLightmap) {
     // that it faces the camera whatever the culling side. Lightmap v is 0 at the top.
     BspWriter w;
     w.shaders = {"textures/test/red"};
-    const testing::WVertex corners[4] = {V(0, 0, 0, 1, 0, 0, 1), V(2, 0, 0, 0, 0, 1, 1), V(2, 0, 2, 0, 1, 1, 0),
+    const ibsp::Vertex corners[4] = {V(0, 0, 0, 1, 0, 0, 1), V(2, 0, 0, 0, 0, 1, 1), V(2, 0, 2, 0, 1, 1, 0),
                                          V(0, 0, 2, 1, 1, 0, 0)};
     w.AddQuad(corners, 0, 0);
-    const testing::WVertex back[4] = {corners[0], corners[3], corners[2], corners[1]};
+    const ibsp::Vertex back[4] = {corners[0], corners[3], corners[2], corners[1]};
     w.AddQuad(back, 0, 0);
     w.models.push_back({{0, 0, 0}, {2, 0, 2}, 0, 2});
     auto map = Load(w, "golden");

@@ -125,8 +125,8 @@ class MapFixture : public ::testing::Test {
 };
 
 // A vertex in file axes with texture and lightmap coordinates.
-inline WVertex V(float x, float y, float z, float s = 0, float t = 0, float lu = 0, float lv = 0) {
-  WVertex v;
+inline ibsp::Vertex V(float x, float y, float z, float s = 0, float t = 0, float lu = 0, float lv = 0) {
+  ibsp::Vertex v;
   v.pos[0] = x;
   v.pos[1] = y;
   v.pos[2] = z;
@@ -139,7 +139,7 @@ inline WVertex V(float x, float y, float z, float s = 0, float t = 0, float lu =
 
 // A unit quad in the file's x-y plane at height z.
 inline void AddFlatQuad(BspWriter& w, int32_t shader, int32_t lightmap, float z = 0) {
-  const WVertex corners[4] = {V(0, 0, z, 0, 0, 0, 0), V(1, 0, z, 1, 0, 1, 0), V(1, 1, z, 1, 1, 1, 1),
+  const ibsp::Vertex corners[4] = {V(0, 0, z, 0, 0, 0, 0), V(1, 0, z, 1, 0, 1, 0), V(1, 1, z, 1, 1, 1, 1),
                               V(0, 1, z, 0, 1, 0, 1)};
   w.AddQuad(corners, shader, lightmap);
 }

@@ -29,7 +29,7 @@ BspWriter MiniMap() {
   w.shaders = {"textures/base/wall"};
   w.vertices = {V(0, 0, 0), V(1, 0, 0), V(0, 1, 0)};
   w.offsets = {0, 1, 2};
-  w.faces.push_back({0, 0, 0, 3, 0});
+  w.faces.push_back({.shader = 0, .firstVertex = 0, .firstOffset = 0, .offsetCount = 3, .lightmap = 0});
   w.models.push_back({{0, 0, 0}, {1, 1, 0}, 0, 1});
   return w;
 }
@@ -130,13 +130,13 @@ TEST_F(MapLoader, BrokenFilesLoadAsEmptyLevels) {
       {"lump outside",
        [] {
          auto b = MiniMap().Build();
-         testing::SetLumpEntry(b, LUMP_VERTICES, 0x40000000, 44);
+         testing::SetLumpEntry(b, ibsp::LUMP_VERTICES, 0x40000000, 44);
          return b;
        }},
       {"huge length",
        [] {
          auto b = MiniMap().Build();
-         testing::SetLumpEntry(b, LUMP_FACES, 200, 0x7FFFFFFF);
+         testing::SetLumpEntry(b, ibsp::LUMP_FACES, 200, 0x7FFFFFFF);
          return b;
        }},
       {"huge face count",
@@ -210,7 +210,7 @@ TEST_F(MapLoader, ModelsBeyondTheLimitAreCut) {
 TEST_F(MapLoader, SurfacesBeyondTheSlotsAreCut) {
   BspWriter w = MiniMap();
   w.faces.clear();
-  for (int i = 0; i < 1030; ++i) w.faces.push_back({0, 0, 0, 0, i});
+  for (int i = 0; i < 1030; ++i) w.faces.push_back({.shader = 0, .firstVertex = 0, .firstOffset = 0, .offsetCount = 0, .lightmap = i});
   w.models[0].faceCount = 1030;
   auto map = Load(w);
   EXPECT_EQ(map->SURFACECOUNT[0], 1023);
@@ -379,7 +379,7 @@ TEST_F(MapLoader, ShortShaderLumpHasNoRecords) {
   BspWriter w = MiniMap();
   w.shaders.clear();
   w.models[0].faceCount = 0;
-  w.lumpPadding[LUMP_SHADERS] = 71;
+  w.lumpPadding[ibsp::LUMP_SHADERS] = 71;
   auto map = Load(w);
   EXPECT_EQ(map->TEXTURECOUNT, 0);
   EXPECT_TRUE(map->TEXTURELIST.empty());
@@ -395,7 +395,7 @@ TEST_F(MapLoader, AssemblySurfacesPairsAndTransparency) {
   AddFlatQuad(w, 0, 1);
   AddFlatQuad(w, 0, 0);
   AddFlatQuad(w, 1, 0);
-  w.faces.push_back({1, 0, 0, 0, 1});  // no offsets: opens a surface without triangles
+  w.faces.push_back({.shader = 1, .firstVertex = 0, .firstOffset = 0, .offsetCount = 0, .lightmap = 1});  // no offsets: opens a surface without triangles
   w.models.push_back({{0, 0, 0}, {0, 0, 0}, 0, 5});
   AddFlatQuad(w, 0, 0);
   AddFlatQuad(w, 2, 0);
@@ -442,8 +442,8 @@ TEST_F(MapLoader, AxisSwapAndCoordinateSets) {
   // Model 0 around the origin, model 1 with its box centre at (10, 20, 30) in file axes.
   w.vertices = {V(10, 20, 30, 0.25f, 0.5f, 0.125f, 0.75f), V(11, 20, 30), V(10, 21, 30), V(10, 20, 30)};
   w.offsets = {0, 1, 2, 0, 1, 2, 3};
-  w.faces.push_back({0, 0, 0, 3, 0});
-  w.faces.push_back({0, 0, 3, 4, 0});  // four offsets: the incomplete triangle is left out
+  w.faces.push_back({.shader = 0, .firstVertex = 0, .firstOffset = 0, .offsetCount = 3, .lightmap = 0});
+  w.faces.push_back({.shader = 0, .firstVertex = 0, .firstOffset = 3, .offsetCount = 4, .lightmap = 0});  // four offsets: the incomplete triangle is left out
   w.models.push_back({{-5, -5, -5}, {5, 5, 5}, 0, 1});
   w.models.push_back({{0, 0, 0}, {20, 40, 60}, 1, 1});
   auto map = Load(w);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "runtime/core/binary.h"
 
 namespace game {
 namespace {
@@ -28,11 +29,7 @@ std::string FileText(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-int32_t IntAt(const std::vector<uint8_t>& bytes, size_t at) {
-  uint32_t u = 0;
-  for (int i = 3; i >= 0; --i) u = (u << 8) | bytes[at + static_cast<size_t>(i)];
-  return static_cast<int32_t>(u);
-}
+int32_t IntAt(const std::vector<uint8_t>& bytes, size_t at) { return rt::LoadI32(bytes.data() + at); }
 
 // Output of a command (stderr included).
 std::string RunCommand(const std::string& command) {

@@ -10,7 +10,7 @@ namespace modelforge {
 namespace {
 
 using test::Chunk;
-using test::LeBytes;
+
 using test::MeshFile;
 using test::NamedMesh;
 using test::Serialize;
@@ -106,14 +106,14 @@ TEST(Reader3ds, MeshWithoutTextureVerticesGetsZeroOneEverywhere) {
 }
 
 TEST(Reader3ds, SkipsChunksItDoesNotKnow) {
-  LeBytes light;
+  rt::ByteWriter light;
   light.F32(1);
   light.F32(2);
   light.F32(3);
-  LeBytes lampName;
-  lampName.Raw("Lamp");
+  rt::ByteWriter lampName;
+  lampName.Text("Lamp");
   lampName.U8(0);
-  const Chunk lamp{0x4000, lampName.bytes, {{0x4600, light.bytes, {}, {}}}, {}};
+  const Chunk lamp{0x4000, lampName.bytes(), {{0x4600, light.bytes(), {}, {}}}, {}};
   const Chunk material{0xAFFF, {}, {{0xA000, {'m', 0}, {}, {}}}, {}};
   ModelStore store;
   ASSERT_TRUE(Read3ds(Serialize(MeshFile({material, lamp, NamedMesh(Square("Box"))})), store).ok());

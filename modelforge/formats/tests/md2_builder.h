@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "modelforge/formats/tests/le_bytes.h"
+#include "runtime/core/binary.h"
 
 namespace modelforge::test {
 
@@ -44,8 +44,8 @@ inline std::vector<std::uint8_t> BuildMd2(const Md2File& f) {
   const std::int32_t frameSize = 40 + 4 * vertices;
   const std::int32_t ofsGl = ofsFrames + frameSize * static_cast<std::int32_t>(f.frames.size());
   const std::int32_t end = ofsGl + 4;
-  LeBytes out;
-  out.Field(f.ident, 4);
+  rt::ByteWriter out;
+  out.Name(f.ident, 4);
   out.I32(8);
   out.I32(f.skinWidth);
   out.I32(f.skinHeight);
@@ -63,7 +63,7 @@ inline std::vector<std::uint8_t> BuildMd2(const Md2File& f) {
   out.I32(ofsGl);
   out.I32(end);
   for (const std::string& skin : f.skins) {
-    out.Field(skin, 64);
+    out.Name(skin, 64);
   }
   for (const auto& st : f.texCoords) {
     out.I16(st[0]);
@@ -84,7 +84,7 @@ inline std::vector<std::uint8_t> BuildMd2(const Md2File& f) {
     for (float c : frame.translate) {
       out.F32(c);
     }
-    out.Field(frame.name, 16);
+    out.Name(frame.name, 16);
     for (const auto& v : frame.vertices) {
       for (std::uint8_t b : v) {
         out.U8(b);
@@ -92,7 +92,7 @@ inline std::vector<std::uint8_t> BuildMd2(const Md2File& f) {
     }
   }
   out.I32(0);  // the end of the GL command list
-  return out.bytes;
+  return out.Release();
 }
 
 // A small model: 5 vertices (vertex 4 unused), 2 triangles sharing the edge 1-2, 2 frames,

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "modelforge/formats/tests/le_bytes.h"
+#include "runtime/core/binary.h"
 
 namespace modelforge::test {
 
@@ -58,9 +58,9 @@ inline std::vector<std::uint8_t> BuildSurface(const Md3Surface& s) {
     vertices += static_cast<std::int32_t>(frame.size());
   }
   const std::int32_t end = ofsXyz + 8 * vertices;
-  LeBytes out;
-  out.Field(s.ident, 4);
-  out.Field(s.name, 64);
+  rt::ByteWriter out;
+  out.Name(s.ident, 4);
+  out.Name(s.name, 64);
   out.I32(0);
   out.I32(s.numFrames.value_or(static_cast<std::int32_t>(s.frames.size())));
   out.I32(s.numShaders.value_or(shaders));
@@ -77,7 +77,7 @@ inline std::vector<std::uint8_t> BuildSurface(const Md3Surface& s) {
     }
   }
   for (std::size_t i = 0; i < s.shaders.size(); ++i) {
-    out.Field(s.shaders[i], 64);
+    out.Name(s.shaders[i], 64);
     out.I32(static_cast<std::int32_t>(i));
   }
   for (const auto& st : s.st) {
@@ -92,7 +92,7 @@ inline std::vector<std::uint8_t> BuildSurface(const Md3Surface& s) {
       out.U16(vertex.normal);
     }
   }
-  return out.bytes;
+  return out.Release();
 }
 
 inline std::vector<std::uint8_t> BuildMd3(const Md3File& f) {
@@ -111,10 +111,10 @@ inline std::vector<std::uint8_t> BuildMd3(const Md3File& f) {
     tagRecords += static_cast<std::int32_t>(frame.size());
   }
   const std::int32_t ofsSurfaces = ofsTags + 112 * tagRecords;
-  LeBytes out;
-  out.Field(f.ident, 4);
+  rt::ByteWriter out;
+  out.Name(f.ident, 4);
   out.I32(f.version);
-  out.Field(f.name, 64);
+  out.Name(f.name, 64);
   out.I32(0);
   out.I32(f.numFrames.value_or(frames));
   out.I32(f.numTags.value_or(tags));
@@ -128,11 +128,11 @@ inline std::vector<std::uint8_t> BuildMd3(const Md3File& f) {
     for (int i = 0; i < 10; ++i) {
       out.F32(0);
     }
-    out.Field(name, 16);
+    out.Name(name, 16);
   }
   for (const auto& frame : f.tags) {
     for (const Md3Tag& tag : frame) {
-      out.Field(tag.name, 64);
+      out.Name(tag.name, 64);
       for (float c : tag.origin) {
         out.F32(c);
       }
@@ -144,9 +144,9 @@ inline std::vector<std::uint8_t> BuildMd3(const Md3File& f) {
     }
   }
   for (const auto& s : surfaces) {
-    out.Append(s);
+    out.Bytes(s);
   }
-  return out.bytes;
+  return out.Release();
 }
 
 }  // namespace modelforge::test

@@ -10,6 +10,7 @@
 #include "modelforge/formats/tests/md3_builder.h"
 #include "modelforge/formats/tests/player_set.h"
 #include "modelforge/formats/tests/test_helpers.h"
+#include "runtime/core/binary.h"
 
 namespace modelforge {
 namespace {
@@ -402,19 +403,9 @@ TEST(Md3Reader, RefusesEveryTruncationOfAFile) {
 
 // ---- Writer ---------------------------------------------------------------------------------
 
-std::int32_t I32At(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return static_cast<std::int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
-                                   (static_cast<std::uint32_t>(b[at + 3]) << 24));
-}
-std::int16_t I16At(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return static_cast<std::int16_t>(b[at] | (b[at + 1] << 8));
-}
-float F32At(const std::vector<std::uint8_t>& b, std::size_t at) {
-  const auto bits = static_cast<std::uint32_t>(I32At(b, at));
-  float value = 0;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
+std::int32_t I32At(const std::vector<std::uint8_t>& b, std::size_t at) { return rt::LoadI32(b.data() + at); }
+std::int16_t I16At(const std::vector<std::uint8_t>& b, std::size_t at) { return rt::LoadI16(b.data() + at); }
+float F32At(const std::vector<std::uint8_t>& b, std::size_t at) { return rt::LoadF32(b.data() + at); }
 
 // A one-triangle mesh with `frames` frames; vertex i of frame k at (i + k, 2i, -i).
 std::unique_ptr<ModelObject> Mesh(const std::string& name, int frames) {

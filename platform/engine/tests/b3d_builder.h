@@ -3,45 +3,36 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "runtime/core/binary.h"
 
 namespace engine::test {
 
 class B3DBuilder {
  public:
   void Begin(const char* tag) {
-    bytes_.insert(bytes_.end(), tag, tag + 4);
-    open_.push_back(bytes_.size());
-    Int(0);
+    out_.Bytes(tag, 4);
+    open_.push_back(out_.size());
+    out_.I32(0);
   }
   void End() {
     const size_t at = open_.back();
     open_.pop_back();
-    const uint32_t length = static_cast<uint32_t>(bytes_.size() - at - 4);
-    for (int i = 0; i < 4; ++i) bytes_[at + static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
+    out_.PatchI32(at, static_cast<int32_t>(out_.size() - at - 4));
   }
-  void Int(int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(u >> (8 * i)));
-  }
-  void Float(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    Int(static_cast<int32_t>(u));
-  }
+  void Int(int32_t v) { out_.I32(v); }
+  void Float(float f) { out_.F32(f); }
   void Floats(std::initializer_list<float> list) {
     for (float f : list) Float(f);
   }
-  void String(const std::string& s) {
-    bytes_.insert(bytes_.end(), s.begin(), s.end());
-    bytes_.push_back(0);
-  }
-  std::vector<uint8_t>& Bytes() { return bytes_; }
+  void String(const std::string& s) { out_.CString(s); }
+  const std::vector<uint8_t>& Bytes() const { return out_.bytes(); }
 
  private:
-  std::vector<uint8_t> bytes_;
+  rt::ByteWriter out_;
   std::vector<size_t> open_;
 };
 
@@ -129,7 +120,7 @@ inline std::vector<uint8_t> SampleB3D(const SampleOptions& o = {}) {
   }
   b.End();
   b.End();
-  return std::move(b.Bytes());
+  return b.Bytes();
 }
 
 }  // namespace engine::test

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "runtime/core/binary.h"
 #include "runtime/core/stream.h"
 
 namespace rt {
@@ -12,26 +13,22 @@ bool Bank::Fits(int64_t offset, int64_t count) const {
          static_cast<uint64_t>(count) <= bytes_.size() - static_cast<uint64_t>(offset);
 }
 
-uint32_t Bank::Get(int64_t offset, int bytes) const {
-  if (!Fits(offset, bytes)) return 0;
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | bytes_[static_cast<size_t>(offset) + static_cast<size_t>(i)];
-  return value;
+int Bank::PeekByte(int64_t offset) const { return Fits(offset, 1) ? *At(offset) : 0; }
+int Bank::PeekShort(int64_t offset) const { return Fits(offset, 2) ? LoadU16(At(offset)) : 0; }
+int32_t Bank::PeekInt(int64_t offset) const { return Fits(offset, 4) ? LoadI32(At(offset)) : 0; }
+float Bank::PeekFloat(int64_t offset) const { return Fits(offset, 4) ? LoadF32(At(offset)) : 0.0f; }
+void Bank::PokeByte(int64_t offset, int value) {
+  if (Fits(offset, 1)) *At(offset) = static_cast<uint8_t>(value);
 }
-
-void Bank::Put(int64_t offset, uint32_t value, int bytes) {
-  if (!Fits(offset, bytes)) return;
-  for (int i = 0; i < bytes; ++i) bytes_[static_cast<size_t>(offset) + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+void Bank::PokeShort(int64_t offset, int value) {
+  if (Fits(offset, 2)) StoreU16(At(offset), static_cast<uint16_t>(value));
 }
-
-int Bank::PeekByte(int64_t offset) const { return static_cast<int>(Get(offset, 1)); }
-int Bank::PeekShort(int64_t offset) const { return static_cast<int>(Get(offset, 2)); }
-int32_t Bank::PeekInt(int64_t offset) const { return static_cast<int32_t>(Get(offset, 4)); }
-float Bank::PeekFloat(int64_t offset) const { return std::bit_cast<float>(Get(offset, 4)); }
-void Bank::PokeByte(int64_t offset, int value) { Put(offset, static_cast<uint32_t>(value), 1); }
-void Bank::PokeShort(int64_t offset, int value) { Put(offset, static_cast<uint32_t>(value), 2); }
-void Bank::PokeInt(int64_t offset, int32_t value) { Put(offset, static_cast<uint32_t>(value), 4); }
-void Bank::PokeFloat(int64_t offset, float value) { Put(offset, std::bit_cast<uint32_t>(value), 4); }
+void Bank::PokeInt(int64_t offset, int32_t value) {
+  if (Fits(offset, 4)) StoreU32(At(offset), static_cast<uint32_t>(value));
+}
+void Bank::PokeFloat(int64_t offset, float value) {
+  if (Fits(offset, 4)) StoreU32(At(offset), std::bit_cast<uint32_t>(value));
+}
 
 size_t Bank::Read(Stream& stream, int64_t offset, int64_t count) {
   if (offset < 0 || count <= 0 || static_cast<uint64_t>(offset) >= bytes_.size()) return 0;

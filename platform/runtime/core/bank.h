@@ -38,8 +38,9 @@ class Bank {
 
  private:
   bool Fits(int64_t offset, int64_t count) const;
-  uint32_t Get(int64_t offset, int bytes) const;
-  void Put(int64_t offset, uint32_t value, int bytes);
+  // The byte at offset, which Fits has checked.
+  const uint8_t* At(int64_t offset) const { return bytes_.data() + offset; }
+  uint8_t* At(int64_t offset) { return bytes_.data() + offset; }
 
   std::vector<uint8_t> bytes_;
 };

@@ -2,14 +2,13 @@
 // 24 (BGR) and 32 (BGRA) bits, with the origin at the bottom left or the top left.
 #include <cstring>
 
+#include "runtime/core/binary.h"
 #include "runtime/core/pixmap_codecs.h"
 
 namespace rt {
 namespace {
 
 constexpr size_t kHeaderSize = 18;
-
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 uint32_t ToArgb(const uint8_t* p, int bytesPerPixel) {
   switch (bytesPerPixel) {
@@ -18,7 +17,7 @@ uint32_t ToArgb(const uint8_t* p, int bytesPerPixel) {
     case 3:
       return 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[0]};
     default:
-      return (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[0]};
+      return LoadU32(p);  // BGRA is the ARGB word in little-endian order
   }
 }
 
@@ -29,10 +28,10 @@ std::optional<Pixmap> LoadTGA(const uint8_t* data, size_t size) {
   const uint8_t idLength = data[0];
   const uint8_t colorMapType = data[1];
   const uint8_t imageType = data[2];
-  const uint16_t colorMapLength = U16(data + 5);
+  const uint16_t colorMapLength = LoadU16(data + 5);
   const uint8_t colorMapEntryBits = data[7];
-  const int width = U16(data + 12);
-  const int height = U16(data + 14);
+  const int width = LoadU16(data + 12);
+  const int height = LoadU16(data + 14);
   const uint8_t depth = data[16];
   const uint8_t descriptor = data[17];
 

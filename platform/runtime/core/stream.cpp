@@ -1,7 +1,8 @@
 #include "runtime/core/stream.h"
 
 #include <bit>
-#include <cstring>
+
+#include "runtime/core/binary.h"
 
 namespace rt {
 
@@ -81,26 +82,29 @@ size_t Stream::WriteBytes(const void* data, size_t n) {
   return written;
 }
 
-uint64_t Stream::ReadLE(int bytes) {
-  uint8_t buffer[8] = {};
-  ReadBytes(buffer, static_cast<size_t>(bytes));
-  uint64_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | buffer[i];
-  return value;
+// Reads past the end leave the missing bytes zero.
+int Stream::ReadByte() {
+  uint8_t b = 0;
+  ReadBytes(&b, 1);
+  return b;
 }
-
-void Stream::WriteLE(uint64_t value, int bytes) {
-  uint8_t buffer[8];
-  for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<uint8_t>(value >> (8 * i));
-  WriteBytes(buffer, static_cast<size_t>(bytes));
+int Stream::ReadShort() {
+  uint8_t b[2] = {};
+  ReadBytes(b, 2);
+  return LoadU16(b);
 }
-
-int Stream::ReadByte() { return static_cast<int>(ReadLE(1)); }
-int Stream::ReadShort() { return static_cast<int>(ReadLE(2)); }
-int32_t Stream::ReadInt() { return static_cast<int32_t>(static_cast<uint32_t>(ReadLE(4))); }
-int64_t Stream::ReadLong() { return static_cast<int64_t>(ReadLE(8)); }
-float Stream::ReadFloat() { return std::bit_cast<float>(static_cast<uint32_t>(ReadLE(4))); }
-double Stream::ReadDouble() { return std::bit_cast<double>(ReadLE(8)); }
+int32_t Stream::ReadInt() {
+  uint8_t b[4] = {};
+  ReadBytes(b, 4);
+  return LoadI32(b);
+}
+int64_t Stream::ReadLong() {
+  uint8_t b[8] = {};
+  ReadBytes(b, 8);
+  return static_cast<int64_t>(LoadU64(b));
+}
+float Stream::ReadFloat() { return std::bit_cast<float>(ReadInt()); }
+double Stream::ReadDouble() { return std::bit_cast<double>(ReadLong()); }
 
 std::string Stream::ReadString(size_t n) {
   std::string text(n, '\0');
@@ -118,12 +122,27 @@ std::string Stream::ReadLine() {
   return line;
 }
 
-void Stream::WriteByte(int value) { WriteLE(static_cast<uint32_t>(value), 1); }
-void Stream::WriteShort(int value) { WriteLE(static_cast<uint32_t>(value), 2); }
-void Stream::WriteInt(int32_t value) { WriteLE(static_cast<uint32_t>(value), 4); }
-void Stream::WriteLong(int64_t value) { WriteLE(static_cast<uint64_t>(value), 8); }
-void Stream::WriteFloat(float value) { WriteLE(std::bit_cast<uint32_t>(value), 4); }
-void Stream::WriteDouble(double value) { WriteLE(std::bit_cast<uint64_t>(value), 8); }
+void Stream::WriteByte(int value) {
+  const auto b = static_cast<uint8_t>(value);
+  WriteBytes(&b, 1);
+}
+void Stream::WriteShort(int value) {
+  uint8_t b[2];
+  StoreU16(b, static_cast<uint16_t>(value));
+  WriteBytes(b, 2);
+}
+void Stream::WriteInt(int32_t value) {
+  uint8_t b[4];
+  StoreU32(b, static_cast<uint32_t>(value));
+  WriteBytes(b, 4);
+}
+void Stream::WriteLong(int64_t value) {
+  uint8_t b[8];
+  StoreU64(b, static_cast<uint64_t>(value));
+  WriteBytes(b, 8);
+}
+void Stream::WriteFloat(float value) { WriteInt(std::bit_cast<int32_t>(value)); }
+void Stream::WriteDouble(double value) { WriteLong(std::bit_cast<int64_t>(value)); }
 
 void Stream::WriteString(const std::string& text) { WriteBytes(text.data(), text.size()); }
 

@@ -62,8 +62,6 @@ class Stream {
  private:
   explicit Stream(std::FILE* file) : file_(file) {}
   void Switch(bool toWrite);
-  uint64_t ReadLE(int bytes);
-  void WriteLE(uint64_t value, int bytes);
 
   std::FILE* file_;
   bool writing_ = false;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "runtime/core/binary.h"
 #include "runtime/core/paths.h"
 #include "runtime/core/pixmap.h"
 #include "tools/mapcompiler/compiler.h"
@@ -33,52 +34,44 @@ uint32_t Crc32(const std::vector<uint8_t>& data) {
 
 // A zip archive holding one stored (uncompressed) entry.
 std::vector<uint8_t> StoredZip(const std::string& name, const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> z;
-  auto u16 = [&](uint32_t v) {
-    z.push_back(static_cast<uint8_t>(v));
-    z.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  auto u32 = [&](uint32_t v) {
-    u16(v & 0xFFFF);
-    u16(v >> 16);
-  };
+  rt::ByteWriter z;
   const uint32_t crc = Crc32(data), size = static_cast<uint32_t>(data.size());
   auto header = [&](bool central) {
-    u32(central ? 0x02014b50u : 0x04034b50u);
-    if (central) u16(20);  // made by
-    u16(20);               // needed to extract
-    u16(0);                // flags
-    u16(0);                // stored
-    u16(0);                // time
-    u16(0x21);             // date: 1980-01-01
-    u32(crc);
-    u32(size);
-    u32(size);
-    u16(static_cast<uint32_t>(name.size()));
-    u16(0);  // extra
+    z.U32(central ? 0x02014b50u : 0x04034b50u);
+    if (central) z.U16(20);  // made by
+    z.U16(20);  // needed to extract
+    z.U16(0);  // flags
+    z.U16(0);  // stored
+    z.U16(0);  // time
+    z.U16(0x21);  // date: 1980-01-01
+    z.U32(crc);
+    z.U32(size);
+    z.U32(size);
+    z.U16(static_cast<uint16_t>(name.size()));
+    z.U16(0);  // extra
     if (central) {
-      u16(0);  // comment
-      u16(0);  // disk
-      u16(0);  // internal attributes
-      u32(0);  // external attributes
-      u32(0);  // offset of the local header
+      z.U16(0);  // comment
+      z.U16(0);  // disk
+      z.U16(0);  // internal attributes
+      z.U32(0);  // external attributes
+      z.U32(0);  // offset of the local header
     }
-    z.insert(z.end(), name.begin(), name.end());
+    z.Text(name);
   };
   header(false);
-  z.insert(z.end(), data.begin(), data.end());
+  z.Bytes(data);
   const auto central = static_cast<uint32_t>(z.size());
   header(true);
   const auto centralSize = static_cast<uint32_t>(z.size()) - central;
-  u32(0x06054b50u);
-  u16(0);
-  u16(0);
-  u16(1);
-  u16(1);
-  u32(centralSize);
-  u32(central);
-  u16(0);
-  return z;
+  z.U32(0x06054b50u);
+  z.U16(0);
+  z.U16(0);
+  z.U16(1);
+  z.U16(1);
+  z.U32(centralSize);
+  z.U32(central);
+  z.U16(0);
+  return z.Release();
 }
 
 TEST(MapCompilerAssimp, AnIndependentReaderCountsTheSameTriangles) {

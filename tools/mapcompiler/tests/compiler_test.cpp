@@ -47,7 +47,7 @@ class MapCompiler : public ::testing::Test {
            BoxBrush(0, size, -wall, 0, 0, size, texture) + BoxBrush(0, size, size, size + wall, 0, size, texture);
   }
   static Vec3 Pos(const CompiledMap& m, int32_t v) {
-    const OutVertex& o = m.vertices[static_cast<size_t>(v)];
+    const ibsp::Vertex& o = m.vertices[static_cast<size_t>(v)];
     return {o.pos[0], o.pos[1], o.pos[2]};
   }
 
@@ -59,7 +59,7 @@ TEST_F(MapCompiler, BoxRoomGivesItsInwardFacesOnlyWoundForTheOpenSide) {
   const CompiledMap m = Build(World(Room(256, 16, "test/a")) + Light("128 128 128", "300"));
   ASSERT_EQ(m.faces.size(), 6u);
   const Vec3 centre{128, 128, 128};
-  for (const OutFace& f : m.faces) {
+  for (const ibsp::Face& f : m.faces) {
     const Vec3 n{f.normal[0], f.normal[1], f.normal[2]};
     ASSERT_EQ(f.offsetCount, 6);
     for (int32_t t = 0; t < f.offsetCount; t += 3) {
@@ -156,7 +156,7 @@ TEST_F(MapCompiler, ModelAndFaceTablesAgreeAndTheFileReadsBack) {
   EXPECT_EQ(static_cast<size_t>(m.models[1].firstFace + m.models[1].faceCount), m.faces.size());
   EXPECT_FLOAT_EQ(m.models[1].mins[0], 512);
   EXPECT_FLOAT_EQ(m.models[1].maxs[0], 768);
-  for (const OutFace& f : m.faces) {
+  for (const ibsp::Face& f : m.faces) {
     ASSERT_GE(f.shader, 0);
     ASSERT_LT(static_cast<size_t>(f.shader), m.shaders.size());
     ASSERT_LT(static_cast<size_t>(f.lightmap), m.lightmaps.size());
@@ -169,7 +169,7 @@ TEST_F(MapCompiler, ModelAndFaceTablesAgreeAndTheFileReadsBack) {
     // Each vertex's lightmap coordinates hit the centre of the luxel lit at its position,
     // inside the face's block.
     for (int32_t i = 0; i < f.vertexCount; ++i) {
-      const OutVertex& v = m.vertices[static_cast<size_t>(f.firstVertex + i)];
+      const ibsp::Vertex& v = m.vertices[static_cast<size_t>(f.firstVertex + i)];
       for (int axis = 0; axis < 2; ++axis) {
         float along = 0;
         for (int k = 0; k < 3; ++k)
@@ -183,13 +183,13 @@ TEST_F(MapCompiler, ModelAndFaceTablesAgreeAndTheFileReadsBack) {
   }
   // The blocks and their gutters of one luxel lie inside their page and apart.
   for (size_t i = 0; i < m.faces.size(); ++i) {
-    const OutFace& a = m.faces[i];
+    const ibsp::Face& a = m.faces[i];
     EXPECT_GE(a.lmCorner[0], 1);
     EXPECT_GE(a.lmCorner[1], 1);
     EXPECT_LE(a.lmCorner[0] + a.lmSize[0] + 1, kLightmapSize);
     EXPECT_LE(a.lmCorner[1] + a.lmSize[1] + 1, kLightmapSize);
     for (size_t j = i + 1; j < m.faces.size(); ++j) {
-      const OutFace& b = m.faces[j];
+      const ibsp::Face& b = m.faces[j];
       if (a.lightmap != b.lightmap) continue;
       const bool apart = a.lmCorner[0] + a.lmSize[0] + 1 <= b.lmCorner[0] - 1 || b.lmCorner[0] + b.lmSize[0] + 1 <= a.lmCorner[0] - 1 ||
                          a.lmCorner[1] + a.lmSize[1] + 1 <= b.lmCorner[1] - 1 || b.lmCorner[1] + b.lmSize[1] + 1 <= a.lmCorner[1] - 1;
@@ -208,8 +208,8 @@ TEST_F(MapCompiler, ModelAndFaceTablesAgreeAndTheFileReadsBack) {
   EXPECT_EQ(file.VERSION, 46);
   ASSERT_FALSE(file.ReadDirectory());
   EXPECT_FALSE(ValidateBsp(file, 1024));
-  EXPECT_EQ(file.Count(game::LUMP_FACES, game::FACE_RECORD), m.faces.size());
-  EXPECT_EQ(file.Count(game::LUMP_MODELS, game::MODEL_RECORD), 2u);
+  EXPECT_EQ(file.Count(ibsp::LUMP_FACES, ibsp::FACE_RECORD), m.faces.size());
+  EXPECT_EQ(file.Count(ibsp::LUMP_MODELS, ibsp::MODEL_RECORD), 2u);
   EXPECT_EQ(file.ShaderName(0), "textures/test/a");
   EXPECT_EQ(file.Count(14, kLightmapBytes), m.lightmaps.size());
 }
@@ -236,10 +236,10 @@ TEST_F(MapCompiler, TextureCoordinatesFollowTheSideProjectionAndImageSize) {
     const CompiledMap m = Build(World(BoxBrush(0, 64, -64, 0, -16, 0, sides)));
     const auto faces = c.face == 0 ? FacesWithNormal(m, 0, 0, 1) : FacesWithNormal(m, 1, 0, 0);
     ASSERT_EQ(faces.size(), 1u) << c.name;
-    const OutFace& f = *faces[0];
+    const ibsp::Face& f = *faces[0];
     bool found = false;
     for (int32_t i = 0; i < f.vertexCount; ++i) {
-      const OutVertex& v = m.vertices[static_cast<size_t>(f.firstVertex + i)];
+      const ibsp::Vertex& v = m.vertices[static_cast<size_t>(f.firstVertex + i)];
       if (v.pos[0] != 64.0f || v.pos[1] != -64.0f || v.pos[2] != c.z) continue;
       found = true;
       EXPECT_NEAR(v.st[0], c.s, 1e-5f) << c.name;
@@ -279,7 +279,7 @@ TEST_F(MapCompiler, LightFallsOffWithDistanceAndPillarsCastShadows) {
   EXPECT_GT(west, ambient + 20);
   EXPECT_EQ(shadow, ambient);
   // The gutter around a block repeats its edge luxels.
-  for (const OutFace* f : FacesWithNormal(m, 0, 0, 1)) {
+  for (const ibsp::Face* f : FacesWithNormal(m, 0, 0, 1)) {
     const auto& page = m.lightmaps[static_cast<size_t>(f->lightmap)];
     auto red = [&](int x, int y) { return page[(static_cast<size_t>(y) * kLightmapSize + static_cast<size_t>(x)) * 3]; };
     const int x0 = f->lmCorner[0], y0 = f->lmCorner[1], x1 = x0 + f->lmSize[0] - 1, y1 = y0 + f->lmSize[1] - 1;
@@ -338,7 +338,7 @@ TEST_F(MapCompiler, PatchesAreTessellatedOrSkippedWithAWarning) {
   EXPECT_EQ(m.TriangleCount(), static_cast<size_t>(2 * level * level * 2));
   // The middle of the arch lies at half the control height.
   float top = 0;
-  for (const OutVertex& v : m.vertices) top = std::max(top, v.pos[2]);
+  for (const ibsp::Vertex& v : m.vertices) top = std::max(top, v.pos[2]);
   EXPECT_FLOAT_EQ(top, 32.0f);
   EXPECT_TRUE(warnings_.empty());
 

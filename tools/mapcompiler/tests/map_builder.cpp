@@ -59,9 +59,9 @@ std::string CompileInto(const std::string& text, const std::string& name) {
   return WriteCompiledMap(CompileMap(*source, CompileOptions{}), "data/maps/" + name + ".bsp", "data/maps/" + name);
 }
 
-std::vector<const OutFace*> FacesWithNormal(const CompiledMap& map, float nx, float ny, float nz) {
-  std::vector<const OutFace*> out;
-  for (const OutFace& f : map.faces)
+std::vector<const ibsp::Face*> FacesWithNormal(const CompiledMap& map, float nx, float ny, float nz) {
+  std::vector<const ibsp::Face*> out;
+  for (const ibsp::Face& f : map.faces)
     if (std::fabs(f.normal[0] - nx) < 1e-4f && std::fabs(f.normal[1] - ny) < 1e-4f && std::fabs(f.normal[2] - nz) < 1e-4f)
       out.push_back(&f);
   return out;
@@ -69,7 +69,7 @@ std::vector<const OutFace*> FacesWithNormal(const CompiledMap& map, float nx, fl
 
 int LuxelAt(const CompiledMap& map, float nx, float ny, float nz, float x, float y, float z) {
   const float p[3] = {x, y, z};
-  for (const OutFace* f : FacesWithNormal(map, nx, ny, nz)) {
+  for (const ibsp::Face* f : FacesWithNormal(map, nx, ny, nz)) {
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
     for (int32_t i = 0; i < f->vertexCount; ++i)
       for (int k = 0; k < 3; ++k) {
@@ -83,7 +83,7 @@ int LuxelAt(const CompiledMap& map, float nx, float ny, float nz, float x, float
   return -1;
 }
 
-int LuxelRed(const CompiledMap& map, const OutFace& face, float x, float y, float z) {
+int LuxelRed(const CompiledMap& map, const ibsp::Face& face, float x, float y, float z) {
   const float p[3] = {x, y, z};
   float u = 0, v = 0;
   for (int k = 0; k < 3; ++k) {

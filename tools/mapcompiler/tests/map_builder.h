@@ -25,9 +25,9 @@ bool MakeLoaderDataTree(uint32_t testColour);
 std::string CompileInto(const std::string& text, const std::string& name);
 
 // The faces of the compiled map whose normal is n (within 1e-4).
-std::vector<const OutFace*> FacesWithNormal(const CompiledMap& map, float nx, float ny, float nz);
+std::vector<const ibsp::Face*> FacesWithNormal(const CompiledMap& map, float nx, float ny, float nz);
 // The lightmap luxel (r) of a world point on an axis-aligned face.
-int LuxelRed(const CompiledMap& map, const OutFace& face, float x, float y, float z);
+int LuxelRed(const CompiledMap& map, const ibsp::Face& face, float x, float y, float z);
 // The luxel of a world point on the face with normal n whose vertex box holds it; -1 for none.
 int LuxelAt(const CompiledMap& map, float nx, float ny, float nz, float x, float y, float z);
 
