@@ -221,11 +221,30 @@ class Program : public ::testing::Test {
     return RunCommand(args, env_);
   }
 
-  // The program's visible window called `title` (a regular expression), waited for.
+  // The program's visible window called `title` (a regular expression), waited for (at most
+  // 15 s). The search is repeated rather than left to xdotool's own wait: a window that closes
+  // while xdotool walks the tree ends that search with an X error.
   std::string Window(const std::string& title) {
-    const Output out = Xdo({"search", "--all", "--sync", "--onlyvisible", "--pid", std::to_string(program_->Pid()),
-                            "--name", title});
-    return out.status == 0 ? out.text.substr(0, out.text.find('\n')) : std::string();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000) {
+      const Output out =
+          Xdo({"search", "--all", "--onlyvisible", "--pid", std::to_string(program_->Pid()), "--name", title});
+      if (out.status == 0 && !out.text.empty())
+        return out.text.substr(0, out.text.find('\n'));
+      QThread::msleep(50);
+    }
+    return {};
+  }
+
+  // Waits (at most 10 s) until the program has written `path`; its writer renames a finished
+  // file into place, so a file that exists is whole.
+  static bool WaitForFile(const fs::path& path) {
+    QElapsedTimer t;
+    t.start();
+    while (!fs::exists(path) && t.elapsed() < 10000)
+      QThread::msleep(50);
+    return fs::exists(path);
   }
 
   bool WindowGone(const std::string& title) {
@@ -362,6 +381,7 @@ TEST_F(Program, ImportStepMarkAndExportWithRealInput) {
   Type("e2e");
   Key("Return");
   ASSERT_TRUE(WindowGone("^Export Setup$"));
+  ASSERT_TRUE(WaitForFile("out.md3")) << "no out.md3";
 
   ModelStore back;
   ASSERT_TRUE(LoadMd3("out.md3", back).ok());
