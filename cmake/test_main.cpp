@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   const int rc = RUN_ALL_TESTS();
   std::error_code ec;
   const fs::path here = fs::current_path(ec);
-  if (!ec && here.filename().string().rfind("vrtest-", 0) == 0 && std::getenv("VR_KEEP_TEST_DIRS") == nullptr) {
+  if (!ec && here.filename().string().rfind("vrtest-", 0) == 0 &&
+      std::getenv("VR_KEEP_TEST_DIRS") == nullptr) {
     fs::current_path(fs::temp_directory_path(), ec);
     fs::remove_all(here, ec);
   }

@@ -36,32 +36,25 @@ void Set(Grid& m, Grid& h, int x, int y, const char* code, const char* height = 
 // Rooms of 5 x 5 cells on a 6-cell pitch, joined by doors of every kind, with a stair alcove,
 // a column, blocks, shelves and props in each room.
 void Level(Grid& m, Grid& h) {
-  for (auto& c : m)
-    c.fill("W");
-  for (auto& c : h)
-    c.fill("2");
+  for (auto& c : m) c.fill("W");
+  for (auto& c : h) c.fill("2");
   const char* doors[] = {"D", "DS", "DW", "DL"};
   int k = 0;
   for (int rx = 0; rx < 6; ++rx)
     for (int ry = 0; ry < 6; ++ry, ++k) {
       const int x0 = rx * 6 + 1, y0 = ry * 6 + 1;
-      if (x0 + 4 > 34 || y0 + 4 > 34)
-        continue;
+      if (x0 + 4 > 34 || y0 + 4 > 34) continue;
       for (int x = x0; x < x0 + 4; ++x)
-        for (int y = y0; y < y0 + 4; ++y)
-          Set(m, h, x, y, "", (k % 3 == 0) ? "2" : "1");
-      if (x0 + 5 < 35)
-        Set(m, h, x0 + 4, y0 + 1, doors[k % 4], "1");  // door in the east wall (X)
-      if (y0 + 5 < 35)
-        Set(m, h, x0 + 2, y0 + 4, doors[(k + 1) % 4], "1");  // door in the south wall (Y)
-      Set(m, h, x0 + 1, y0 + 1, "W", "2");                   // a column: nothing solid around it
+        for (int y = y0; y < y0 + 4; ++y) Set(m, h, x, y, "", (k % 3 == 0) ? "2" : "1");
+      if (x0 + 5 < 35) Set(m, h, x0 + 4, y0 + 1, doors[k % 4], "1");        // door in the east wall (X)
+      if (y0 + 5 < 35) Set(m, h, x0 + 2, y0 + 4, doors[(k + 1) % 4], "1");  // door in the south wall (Y)
+      Set(m, h, x0 + 1, y0 + 1, "W", "2");  // a column: nothing solid around it
       Set(m, h, x0 + 3, y0 + 3, (k % 2) ? "Q" : "Y");
       Set(m, h, x0, y0 + 3, "B");
       Set(m, h, x0 + 3, y0, ("X" + std::to_string(k)).c_str());
       Set(m, h, x0 + 2, y0 + 3, "F");
       // A stair in the wall cell above the room, opening south into it (leads north).
-      if (y0 >= 3 && k % 2 == 0)
-        Set(m, h, x0 + 2, y0 - 1, (k % 4 == 0) ? "SU" : "SD");
+      if (y0 >= 3 && k % 2 == 0) Set(m, h, x0 + 2, y0 - 1, (k % 4 == 0) ? "SU" : "SD");
     }
 }
 
@@ -76,10 +69,8 @@ int main(int argc, char** argv) {
   int runs = 15;
   bool check = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-      runs = std::max(1, std::atoi(argv[++i]));
-    if (std::strcmp(argv[i], "--check") == 0)
-      check = true;
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    if (std::strcmp(argv[i], "--check") == 0) check = true;
   }
   const fs::path root = fs::temp_directory_path() / ("export_bench_" + std::to_string(Micros()));
   const std::string maps = (root / "maps").string() + "/", prefab = maps + "prefab/";
@@ -92,8 +83,7 @@ int main(int argc, char** argv) {
   in.name = "bench";
   in.matrix = &m;
   in.height = &h;
-  for (auto& t : in.settings.textures)
-    t = {"castle/wall", "0", "1", "1"};
+  for (auto& t : in.settings.textures) t = {"castle/wall", "0", "1", "1"};
   in.settings.startx = "2";
   in.settings.starty = "2";
   in.settings.startang = "1";
@@ -131,8 +121,7 @@ int main(int argc, char** argv) {
   const char* names[] = {"cell passes", "custom prefabs", "prefab placement", "file text"};
   std::printf("export of a 36 x 36 level: %zu bytes, %d brushes, %d prefab records, %d runs\n", bytes,
               brushes, prefabs, runs);
-  for (int i = 0; i < 4; ++i)
-    std::printf("  %-18s %8.2f ms\n", names[i], Median(stage[i]));
+  for (int i = 0; i < 4; ++i) std::printf("  %-18s %8.2f ms\n", names[i], Median(stage[i]));
   const double t = Median(total), fl = Median(floor);
   std::printf("  %-18s %8.2f ms\n  %-18s %8.2f ms\n  ratio %.1f x the floor (target 10 x)\n", "whole export",
               t, "floor (write)", fl, fl > 0 ? t / fl : 0.0);

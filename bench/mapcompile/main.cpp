@@ -38,7 +38,8 @@ void CompileLevel(benchmark::State& state, const std::string& mapPath, const std
     mapc::CompileOptions options;
     options.textureFolder = textures;
     const mapc::CompiledMap map = mapc::CompileMap(*source, options);
-    const std::string failure = mapc::WriteCompiledMap(map, (out / "level.bsp").string(), (out / "level").string());
+    const std::string failure =
+        mapc::WriteCompiledMap(map, (out / "level.bsp").string(), (out / "level").string());
     if (!failure.empty()) {
       state.SkipWithError(failure.c_str());
       return;
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const fs::path& level : levels)
-    benchmark::RegisterBenchmark(("compile/" + level.stem().string()).c_str(), CompileLevel, level.string(), textures)
+    benchmark::RegisterBenchmark(("compile/" + level.stem().string()).c_str(), CompileLevel, level.string(),
+                                 textures)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
   int count = static_cast<int>(rest.size());

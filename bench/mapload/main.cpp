@@ -61,7 +61,8 @@ void WriteGeneratedMap(const std::string& path) {
     w.models.push_back({{0, 0, 0}, {2560, 2560, float(m) * 16}, first, face - first});
   }
   for (int e = 0; e < 2000; ++e) {
-    const std::string origin = std::to_string(e % 36 * 128 + 64) + " " + std::to_string(e / 36 % 36 * 128 + 64) + " 32";
+    const std::string origin =
+        std::to_string(e % 36 * 128 + 64) + " " + std::to_string(e / 36 % 36 * 128 + 64) + " 32";
     const char* cls = e % 4 == 0 ? "light" : "info_marker";
     w.entities += "{\n\"classname\" \"" + std::string(cls) + "\"\n\"origin\" \"" + origin +
                   "\"\n\"_color\" \"1 0.8 0.5\"\n\"light\" \"200\"\n\"text\" \"A marker's text\"\n}\n";
@@ -115,19 +116,22 @@ void Run(const std::string& file, bool gl) {
 
   const double parse = Ms(t.header + t.geometry + t.entities + t.assembly);
   std::printf("\n%s (%ju bytes)\n", path.string().c_str(), uintmax_t(fs::file_size(path)));
-  std::printf("  phases ms: header %.2f  geometry %.2f  entities %.2f  lightmaps %.2f  textures %.2f  assembly %.2f"
-              "  shaders %.2f  scene %.2f  total %.2f  unload %.2f\n",
-              Ms(t.header), Ms(t.geometry), Ms(t.entities), Ms(t.lightmaps), Ms(t.textures), Ms(t.assembly),
-              Ms(t.shaders), Ms(t.scene), total, unload);
-  std::printf("  counts: meshes %d  vertices %d  faces %d  shaders %d  entities %d  surfaces %d\n", map.MESHCOUNT,
-              map.VERTEXCOUNT, map.FACECOUNT, map.TEXTURECOUNT, map.ENTITYCOUNT, SurfaceTotal(map));
-  std::printf("  floor (file read) %.2f ms; parse and assembly %.2f ms = %.1f x the floor (target 5 x)\n", floor, parse,
-              floor > 0 ? parse / floor : 0.0);
+  std::printf(
+      "  phases ms: header %.2f  geometry %.2f  entities %.2f  lightmaps %.2f  textures %.2f  assembly %.2f"
+      "  shaders %.2f  scene %.2f  total %.2f  unload %.2f\n",
+      Ms(t.header), Ms(t.geometry), Ms(t.entities), Ms(t.lightmaps), Ms(t.textures), Ms(t.assembly),
+      Ms(t.shaders), Ms(t.scene), total, unload);
+  std::printf("  counts: meshes %d  vertices %d  faces %d  shaders %d  entities %d  surfaces %d\n",
+              map.MESHCOUNT, map.VERTEXCOUNT, map.FACECOUNT, map.TEXTURECOUNT, map.ENTITYCOUNT,
+              SurfaceTotal(map));
+  std::printf("  floor (file read) %.2f ms; parse and assembly %.2f ms = %.1f x the floor (target 5 x)\n",
+              floor, parse, floor > 0 ? parse / floor : 0.0);
   if (gl) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("  gl: first frame (upload) %.2f ms  programs linked %d  textures held %d  peak memory %ld MB\n",
-                upload, programs, textures, usage.ru_maxrss / 1024);
+    std::printf(
+        "  gl: first frame (upload) %.2f ms  programs linked %d  textures held %d  peak memory %ld MB\n",
+        upload, programs, textures, usage.ru_maxrss / 1024);
   }
   std::printf("  live engine objects after unload: %d\n", engine::LiveObjectCount());
 }

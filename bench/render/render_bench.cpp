@@ -37,7 +37,8 @@ struct FloorSurface {
 std::vector<uint32_t> Pattern(int size, uint32_t a, uint32_t b) {
   std::vector<uint32_t> pixels(static_cast<size_t>(size) * static_cast<size_t>(size));
   for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) pixels[static_cast<size_t>(y * size + x)] = ((x / 8 + y / 8) % 2) != 0 ? a : b;
+    for (int x = 0; x < size; ++x)
+      pixels[static_cast<size_t>(y * size + x)] = ((x / 8 + y / 8) % 2) != 0 ? a : b;
   }
   return pixels;
 }
@@ -46,7 +47,8 @@ GLuint FloorTexture(const std::vector<uint32_t>& pixels, int size) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+               pixels.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -68,13 +70,15 @@ struct Scene {
     tile_height = tile_width * kHeight / kWidth * kColumns / kRows;
     std::vector<engine::Texture> diffuse, lightmaps;
     for (int i = 0; i < kTextures; ++i) {
-      const std::vector<uint32_t> p = Pattern(256, 0xFF804020u + static_cast<uint32_t>(i) * 0x0A0A0Au, 0xFFC0C0C0u);
+      const std::vector<uint32_t> p =
+          Pattern(256, 0xFF804020u + static_cast<uint32_t>(i) * 0x0A0A0Au, 0xFFC0C0C0u);
       diffuse.push_back(engine::CreateTexture(256, 256, 9));
       engine::BufferToTex(diffuse.back(), p.data());
       floor_textures.push_back(FloorTexture(p, 256));
     }
     for (int i = 0; i < kLightmaps; ++i) {
-      const std::vector<uint32_t> p = Pattern(128, 0xFFFFFFFFu, 0xFF606060u + static_cast<uint32_t>(i) * 0x050505u);
+      const std::vector<uint32_t> p =
+          Pattern(128, 0xFFFFFFFFu, 0xFF606060u + static_cast<uint32_t>(i) * 0x050505u);
       lightmaps.push_back(engine::CreateTexture(128, 128, 9));
       engine::BufferToTex(lightmaps.back(), p.data());
       engine::TextureCoords(lightmaps.back(), 1);
@@ -109,17 +113,20 @@ struct Scene {
             const int a = j * (kGrid + 1) + i, b = a + 1, c = a + kGrid + 1, d = c + 1;
             engine::AddTriangle(s, a, b, d);
             engine::AddTriangle(s, a, d, c);
-            indices.insert(indices.end(), {static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(d),
-                                           static_cast<uint32_t>(a), static_cast<uint32_t>(d), static_cast<uint32_t>(c)});
+            indices.insert(indices.end(),
+                           {static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(d),
+                            static_cast<uint32_t>(a), static_cast<uint32_t>(d), static_cast<uint32_t>(c)});
           }
         }
         FloorSurface f;
         glGenBuffers(1, &f.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, f.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(FloorVertex)), vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(FloorVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &f.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, f.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         f.count = static_cast<GLsizei>(indices.size());
         f.diffuse = floor_textures[static_cast<size_t>(index % kTextures)];
         f.lightmap = floor_textures[static_cast<size_t>(kTextures + index % kLightmaps)];
@@ -156,12 +163,16 @@ struct Scene {
     for (const FloorSurface& s : floor) {
       glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-      glVertexPointer(3, GL_FLOAT, sizeof(FloorVertex), reinterpret_cast<const void*>(offsetof(FloorVertex, position)));
-      glNormalPointer(GL_FLOAT, sizeof(FloorVertex), reinterpret_cast<const void*>(offsetof(FloorVertex, normal)));
+      glVertexPointer(3, GL_FLOAT, sizeof(FloorVertex),
+                      reinterpret_cast<const void*>(offsetof(FloorVertex, position)));
+      glNormalPointer(GL_FLOAT, sizeof(FloorVertex),
+                      reinterpret_cast<const void*>(offsetof(FloorVertex, normal)));
       glClientActiveTexture(GL_TEXTURE0);
-      glTexCoordPointer(2, GL_FLOAT, sizeof(FloorVertex), reinterpret_cast<const void*>(offsetof(FloorVertex, uv0)));
+      glTexCoordPointer(2, GL_FLOAT, sizeof(FloorVertex),
+                        reinterpret_cast<const void*>(offsetof(FloorVertex, uv0)));
       glClientActiveTexture(GL_TEXTURE1);
-      glTexCoordPointer(2, GL_FLOAT, sizeof(FloorVertex), reinterpret_cast<const void*>(offsetof(FloorVertex, uv1)));
+      glTexCoordPointer(2, GL_FLOAT, sizeof(FloorVertex),
+                        reinterpret_cast<const void*>(offsetof(FloorVertex, uv1)));
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, s.diffuse);
       glActiveTexture(GL_TEXTURE1);
@@ -222,7 +233,8 @@ int main(int argc, char** argv) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_Window* window = SDL_CreateWindow("bench_render", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_Window* window =
+      SDL_CreateWindow("bench_render", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
   if (context == nullptr || !engine::StartGL(kWidth, kHeight)) {
     std::fprintf(stderr, "bench_render: no GL context (%s)\n", SDL_GetError());

@@ -128,7 +128,8 @@ void RunFrame() {
     engine::HideEntity(CrystalSprite);
     engine::HideEntity(CrystalGlow);
     engine::HideEntity(PlayerMarker);
-    engine::RotateTexture(MediaRegistry.GetTexture("COMPASSINLAY"), -engine::EntityYaw(ThePlayer->PIVOT) - 180.0f);
+    engine::RotateTexture(MediaRegistry.GetTexture("COMPASSINLAY"),
+                          -engine::EntityYaw(ThePlayer->PIVOT) - 180.0f);
   } else {
     engine::HideEntity(Compass);
     engine::ShowEntity(Crystal);

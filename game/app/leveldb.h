@@ -16,8 +16,8 @@ struct LevelRow {
   std::string name;
   int type = 0;
   int ambient = 0;
-  int startx = 0;  // 0..35
-  int starty = 0;  // 0..35
+  int startx = 0;    // 0..35
+  int starty = 0;    // 0..35
   int startang = 0;  // 0..3
 };
 

@@ -217,8 +217,8 @@ void LoadGameMap(const std::string& requested) {
 
   const int pick = PickLoaderBackground();
   if (pick >= 0) {
-    MediaRegistry.Load("TEX", "LOADBACK", "loader/" + LoaderBackgroundList[static_cast<size_t>(pick)], 9, 0, 0,
-                       0, 1, 1);
+    MediaRegistry.Load("TEX", "LOADBACK", "loader/" + LoaderBackgroundList[static_cast<size_t>(pick)], 9, 0,
+                       0, 0, 1, 1);
     const engine::Texture background = MediaRegistry.GetTexture("LOADBACK");
     engine::EntityTexture(LoadingBackground, background);
     engine::ScaleTexture(background, 0.5f, 0.5f);
@@ -232,9 +232,10 @@ void LoadGameMap(const std::string& requested) {
   CurrentMap = std::make_unique<TBSP>();
   CurrentMap->MAPPATH = MapFolder;
   CurrentMap->MODELPATH = ModelFolder;
-  CurrentMap->MAPNAME = !requested.empty()
-                            ? requested
-                            : MapFileList[static_cast<size_t>(rt::Rand(0, static_cast<int>(MapFileList.size()) - 1))];
+  CurrentMap->MAPNAME =
+      !requested.empty()
+          ? requested
+          : MapFileList[static_cast<size_t>(rt::Rand(0, static_cast<int>(MapFileList.size()) - 1))];
   CurrentMap->Load();
 
   const LevelRow row = ReadLevelRow(CurrentMap->MAPNAME);
@@ -244,7 +245,8 @@ void LoadGameMap(const std::string& requested) {
     MapAmbient = row.ambient;
   }
   if (ThePlayer) {
-    ThePlayer->TeleportCoordinates(row.startx, row.starty, ThePlayer->ORIENTATION[static_cast<size_t>(row.startang)]);
+    ThePlayer->TeleportCoordinates(row.startx, row.starty,
+                                   ThePlayer->ORIENTATION[static_cast<size_t>(row.startang)]);
   }
   PlayerHeading = static_cast<float>(row.startang * 90);
   StairHold = true;
@@ -252,7 +254,8 @@ void LoadGameMap(const std::string& requested) {
   StairHoldRow = row.starty;
 
   const int64_t memory = MemoryInUse();
-  WriteLog("\nMemory after:  " + rt::IntToString(memory) + " (" + rt::IntToString(memory - MemoryBefore) + ")\n");
+  WriteLog("\nMemory after:  " + rt::IntToString(memory) + " (" + rt::IntToString(memory - MemoryBefore) +
+           ")\n");
 }
 
 void StartNewMap() {

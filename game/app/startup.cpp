@@ -138,7 +138,8 @@ void InitGame() {
   AddDefaultFlags();
   StopWatch.Start("\n### Initialize Game ###");
   ScanLoaderBackgrounds(LoaderFolder);
-  WriteLog("Found " + rt::IntToString(static_cast<int64_t>(LoaderBackgroundList.size())) + " Loader Backgrounds");
+  WriteLog("Found " + rt::IntToString(static_cast<int64_t>(LoaderBackgroundList.size())) +
+           " Loader Backgrounds");
   LaunchStep();
   StopWatch.TotalStart(LocaleTexts.Get("LOG_INITIALIZESTART"));
   CreatePlayerAndCamera();

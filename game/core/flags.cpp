@@ -24,8 +24,7 @@ FlagList& List() {
 std::string Capitals(std::string_view key) {
   std::string out(key);
   for (char& c : out) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return out;
 }
@@ -33,24 +32,19 @@ std::string Capitals(std::string_view key) {
 TFlag* FindFirst(std::string_view key) {
   const std::string wanted = Capitals(key);
   for (TFlag* flag : List().all) {
-    if (flag->Key == wanted)
-      return flag;
+    if (flag->Key == wanted) return flag;
   }
   return nullptr;
 }
 
 // Flag values wrap around on overflow instead of being undefined.
-int Wrap(int64_t value) {
-  return static_cast<int>(static_cast<uint32_t>(value));
-}
+int Wrap(int64_t value) { return static_cast<int>(static_cast<uint32_t>(value)); }
 
 }  // namespace
 
 TFlag GameFlags;
 
-TFlag::TFlag() {
-  List().all.push_back(this);
-}
+TFlag::TFlag() { List().all.push_back(this); }
 
 TFlag::~TFlag() {
   auto& all = List().all;
@@ -77,16 +71,14 @@ int TFlag::Check(std::string_view key, engine::Entity entity) {
 int TFlag::Set(std::string_view key, int value) {
   const std::string wanted = Capitals(key);
   for (TFlag* flag : List().all) {
-    if (flag->Key == wanted)
-      flag->Value = value;
+    if (flag->Key == wanted) flag->Value = value;
   }
   return 0;
 }
 
 int TFlag::Switch(std::string_view key) {
   TFlag* flag = FindFirst(key);
-  if (flag == nullptr)
-    return 0;
+  if (flag == nullptr) return 0;
   flag->Value = Wrap(int64_t{1} - flag->Value);
   WriteLog("Flag " + std::string(key) + " switched to " + std::to_string(flag->Value));
   return flag->Value;
@@ -94,13 +86,11 @@ int TFlag::Switch(std::string_view key) {
 
 int TFlag::Cycle(std::string_view key, int n) {
   TFlag* flag = FindFirst(key);
-  if (flag == nullptr)
-    return 0;
+  if (flag == nullptr) return 0;
   if (n != 0) {
     const int64_t divisor = n < 0 ? -int64_t{n} : int64_t{n};
     int64_t next = (int64_t{flag->Value} + 1) % divisor;
-    if (next < 0)
-      next += divisor;
+    if (next < 0) next += divisor;
     flag->Value = static_cast<int>(next);
   }
   WriteLog("Flag " + std::string(key) + " cycled to " + std::to_string(flag->Value));
@@ -112,13 +102,9 @@ int TFlag::Get(std::string_view key) {
   return flag ? flag->Value : 0;
 }
 
-const std::vector<TFlag*>& TFlag::All() {
-  return List().all;
-}
+const std::vector<TFlag*>& TFlag::All() { return List().all; }
 
-void TFlag::RemoveAddedFlags() {
-  List().added.clear();
-}
+void TFlag::RemoveAddedFlags() { List().added.clear(); }
 
 void AddDefaultFlags() {
   struct Default {
@@ -132,8 +118,7 @@ void AddDefaultFlags() {
       {"BUMPMODE", 1},  {"SPECMODE", 1},    {"DEBUGLIGHTS", 0}, {"SSAO", 1},      {"MAINMENU", 0},
       {"SCROLL", 0},    {"MINIMAP", 0},     {"COMPASS", 0},     {"VISITED", 0},
   };
-  for (const Default& d : kDefaults)
-    GameFlags.Add(d.key, d.value);
+  for (const Default& d : kDefaults) GameFlags.Add(d.key, d.value);
 }
 
 }  // namespace game

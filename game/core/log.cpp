@@ -27,8 +27,7 @@ void WriteLog(std::string_view text) {
     // "r+b" never creates the file: only OpenLogFile does, so a log that could not be started
     // stays absent and its lines go to the console alone.
     std::FILE* file = std::fopen(LogFileName, "r+b");
-    if (file == nullptr)
-      return;
+    if (file == nullptr) return;
     if (std::fseek(file, 0, SEEK_END) == 0) {
       std::fwrite(text.data(), 1, text.size(), file);
       std::fwrite("\r\n", 1, 2, file);

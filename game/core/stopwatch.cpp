@@ -9,8 +9,7 @@ namespace game {
 namespace {
 
 void LogTimed(std::string_view text, int64_t ms) {
-  if (text.empty())
-    return;
+  if (text.empty()) return;
   WriteLog(std::string(text) + " in " + std::to_string(ms) + "ms");
 }
 
@@ -26,8 +25,7 @@ TTime StopWatch;
 
 int TTime::TotalStart(std::string_view text) {
   TotalStartTime = rt::Millisecs();
-  if (!text.empty())
-    WriteLog(text);
+  if (!text.empty()) WriteLog(text);
   return 0;
 }
 
@@ -39,8 +37,7 @@ int TTime::TotalStop(std::string_view text) {
 
 int TTime::Start(std::string_view text) {
   SectionStartTime = LapStartTime = rt::Millisecs();
-  if (!text.empty())
-    WriteLog(text);
+  if (!text.empty()) WriteLog(text);
   return 0;
 }
 

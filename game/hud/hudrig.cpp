@@ -27,23 +27,16 @@ engine::Entity VisitedMarker;
 namespace {
 
 // Height of the hand and the compass: the bottom edge of the view for the screen's shape.
-float HudHeight() {
-  return -0.9f * 1.77778f / AspectRatio;
-}
+float HudHeight() { return -0.9f * 1.77778f / AspectRatio; }
 
-engine::Entity CameraEntity() {
-  return MainCamera ? MainCamera->cam : engine::Entity{};
-}
-engine::Entity PlayerPivot() {
-  return ThePlayer ? ThePlayer->PIVOT : engine::Entity{};
-}
+engine::Entity CameraEntity() { return MainCamera ? MainCamera->cam : engine::Entity{}; }
+engine::Entity PlayerPivot() { return ThePlayer ? ThePlayer->PIVOT : engine::Entity{}; }
 
 // A registered texture that loaded from its file; null when it is missing or fell back to
 // another texture.
 engine::Texture LoadedTexture(const std::string& key) {
   const MediaRecord record = TMedia::Find(key);
-  if (!record || record->err != 0 || !record->owned)
-    return {};
+  if (!record || record->err != 0 || !record->owned) return {};
   const auto* texture = std::get_if<engine::Texture>(&record->obj);
   return texture != nullptr && engine::TextureExists(*texture) ? *texture : engine::Texture{};
 }
@@ -56,8 +49,7 @@ engine::Entity LoadedModel(const std::string& key) {
 
 // A full-bright additive sprite under the crystal.
 engine::Entity CrystalLayer(engine::Texture texture, float sx, float sy, int order) {
-  if (!texture)
-    return {};
+  if (!texture) return {};
   const engine::Entity sprite = engine::CreateSprite(Crystal);
   engine::EntityTexture(sprite, texture);
   engine::ScaleSprite(sprite, sx, sy);
@@ -129,8 +121,7 @@ void CreateHandRig() {
 
 void CreateCompass() {
   Compass = LoadedModel("COMPASS");
-  if (!Compass)
-    return;
+  if (!Compass) return;
   engine::EntityParent(Compass, CameraEntity(), true);
   engine::EntityOrder(Compass, -1001);
   engine::ScaleMesh(Compass, 0.66f, 0.66f, 0.66f);
@@ -148,15 +139,13 @@ void CreateCompass() {
 
 void PlaceHandRig() {
   engine::PositionEntity(HandModel, 0, HudHeight(), 0.8f);
-  if (engine::EntityExists(Compass))
-    engine::PositionEntity(Compass, 0, HudHeight(), 1.25f);
+  if (engine::EntityExists(Compass)) engine::PositionEntity(Compass, 0, HudHeight(), 1.25f);
   engine::CameraViewport(MinimapCamera, 0, 0, MinimapSize, MinimapSize);
 }
 
 void CreateScrollSprite() {
   const engine::Texture scroll = LoadedTexture("SCROLL");
-  if (!scroll)
-    return;
+  if (!scroll) return;
   ScrollSprite = engine::CreateSprite(CameraEntity());
   engine::PositionEntity(ScrollSprite, 0, 0, 1.5f);
   engine::ScaleSprite(ScrollSprite, 1.25f, 0.75f);
@@ -167,8 +156,7 @@ void CreateScrollSprite() {
 }
 
 void CreateVisitedMap() {
-  if (ThePlayer)
-    ThePlayer->MOVEMATRIX = {};
+  if (ThePlayer) ThePlayer->MOVEMATRIX = {};
   VisitedPivot = engine::CreatePivot();
   VisitedMarker = CreateColorQuad(0, 255, 0, 0.5f, 34);
   engine::EntityColor(VisitedMarker, 0, 255, 0);
@@ -179,18 +167,15 @@ void CreateVisitedMap() {
 }
 
 void MarkVisitedCell() {
-  if (!ThePlayer || !engine::EntityExists(VisitedMarker))
-    return;
+  if (!ThePlayer || !engine::EntityExists(VisitedMarker)) return;
   const float x = engine::EntityX(ThePlayer->PIVOT, true);
   const float z = engine::EntityZ(ThePlayer->PIVOT, true);
   // Cells past the int range are outside the table as well.
   const float fc = std::fabs(x) / GridCellSize, fr = std::fabs(z) / GridCellSize;
-  if (!(fc < VisitedTableSize) || !(fr < VisitedTableSize))
-    return;
+  if (!(fc < VisitedTableSize) || !(fr < VisitedTableSize)) return;
   const int column = static_cast<int>(fc), row = static_cast<int>(fr);
   int& entry = ThePlayer->MOVEMATRIX[static_cast<size_t>(column)][static_cast<size_t>(row)];
-  if (entry != 0)
-    return;
+  if (entry != 0) return;
   const engine::Entity marker = engine::CopyEntity(VisitedMarker, VisitedPivot);
   engine::ShowEntity(marker);
   entry = 1;

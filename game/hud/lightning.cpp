@@ -19,8 +19,7 @@ int LightningType = 0;
 
 void StartLightning() {
   const int64_t now = rt::Millisecs();
-  if (!(now > NextLightning || GameFlags.Get("LIGHTNING") != 0))
-    return;
+  if (!(now > NextLightning || GameFlags.Get("LIGHTNING") != 0)) return;
   LightningActive = 1;
   LightningStrength = rt::Rand(5, 30);
   NextLightning = now + rt::Rand(0, 30000);
@@ -29,22 +28,19 @@ void StartLightning() {
   do {
     LightningType = rt::Rand(1, 5);
   } while (LightningType == previous);
-  if (LightningStrength > 25 && LightningBrightness > 192)
-    LightningType = 0;
+  if (LightningStrength > 25 && LightningBrightness > 192) LightningType = 0;
   GameFlags.Set("LIGHTNING", 0);
 }
 
 void UpdateLightning() {
-  if (LightningActive != 1)
-    return;
+  if (LightningActive != 1) return;
   TorchIntensity = 2.0f;
   const int r = rt::Rand(static_cast<int>(-2.0f * static_cast<float>(LightningStrength)),
                          static_cast<int>(1.2f * static_cast<float>(LightningStrength)));
   const float b =
       static_cast<float>(LightningBrightness) + static_cast<float>(r) * 10.0f * FrameCounter.multi;
   LightningBrightness = std::clamp(static_cast<int>(b), 0, 255);
-  if (LightningBrightness == 0)
-    LightningActive = 0;
+  if (LightningBrightness == 0) LightningActive = 0;
   LightningIntensity = static_cast<float>(LightningBrightness) / 16.0f;
 }
 

@@ -38,8 +38,7 @@ void UpdateTorch(TPlayer& player, int base, float amplitude, int r, int g, int b
 
 void LightSwitch(TPlayer& player) {
   const float t = TorchFactor;
-  if (LightScale < 128)
-    LightScale = 128;
+  if (LightScale < 128) LightScale = 128;
   const float d = 128.0f / LightScale;
   // The six colour parts scaled by d and truncated (all equal to their base values in the game).
   auto part = [d](int base) { return static_cast<float>(static_cast<int>(static_cast<float>(base) * d)); };
@@ -72,20 +71,17 @@ void LightSwitch(TPlayer& player) {
 }
 
 void UpdateMinimap(TPlayer& player) {
-  if (player.CAMERA != nullptr)
-    engine::HideEntity(player.CAMERA->cam);
+  if (player.CAMERA != nullptr) engine::HideEntity(player.CAMERA->cam);
   engine::ShowEntity(MinimapCamera);
   engine::LightConeAngles(player.TORCH, 0, 360);
   const bool loaded = CurrentMap && CurrentMap->LOADED != 0;
-  if (loaded)
-    engine::ScaleEntity(CurrentMap->MASTERPIVOT, 1, 0.25f, 1);
+  if (loaded) engine::ScaleEntity(CurrentMap->MASTERPIVOT, 1, 0.25f, 1);
   engine::ShowEntity(player.TORCH);
   for (const engine::Entity e : {HandLight, HandModel, Crystal, CrystalSprite, CrystalGlow})
     engine::HideEntity(e);
   engine::RenderWorld();
   engine::BackBufferToTex(MinimapTexture, 0);
-  if (loaded)
-    engine::ScaleEntity(CurrentMap->MASTERPIVOT, 1, 1, 1);
+  if (loaded) engine::ScaleEntity(CurrentMap->MASTERPIVOT, 1, 1, 1);
 }
 
 }  // namespace game

@@ -67,8 +67,7 @@ void TLocale::Update() {
         const SQLite::Column cell = query.getColumn(column);
         return cell.isNull() ? std::string() : cell.getString();
       };
-      while (query.executeStep())
-        TextMap()[read(categoryColumn) + "_" + read(keyColumn)] = read(textColumn);
+      while (query.executeStep()) TextMap()[read(categoryColumn) + "_" + read(keyColumn)] = read(textColumn);
     } catch (const SQLite::Exception&) {
       // No table (or an unreadable one): the texts stay empty.
       reset();
@@ -82,8 +81,7 @@ std::string TLocale::Get(const std::string& key) const {
   return found == TextMap().end() ? std::string() : found->second;
 }
 
-void TLocale::CreateArray(const std::string& key, TLocaleArray& array,
-                          const std::string& separator) const {
+void TLocale::CreateArray(const std::string& key, TLocaleArray& array, const std::string& separator) const {
   array = TLocaleArray(SplitText(Get(key), separator));
 }
 

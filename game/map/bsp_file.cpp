@@ -30,7 +30,8 @@ bool BspFile::ReadHeader(std::vector<uint8_t> bytes) {
 
 std::optional<std::string> BspFile::ReadDirectory() {
   if (bytes_.size() < BSP_HEADER_SIZE) {
-    return "ERROR: BSP file is too short for its lump directory (" + std::to_string(bytes_.size()) + " Bytes)";
+    return "ERROR: BSP file is too short for its lump directory (" + std::to_string(bytes_.size()) +
+           " Bytes)";
   }
   rt::ByteReader in(bytes_);
   in.Seek(ibsp::DirectoryEntry(0));
@@ -43,7 +44,8 @@ std::optional<std::string> BspFile::ReadDirectory() {
     const int64_t length = LUMPLENGHT[i];
     if (offset < 0 || length < 0 || offset + length > int64_t(bytes_.size())) {
       return "ERROR: BSP Lump #" + std::to_string(i) + " at " + std::to_string(offset) + " [" +
-             std::to_string(length) + " Bytes] lies outside the file (" + std::to_string(bytes_.size()) + " Bytes)";
+             std::to_string(length) + " Bytes] lies outside the file (" + std::to_string(bytes_.size()) +
+             " Bytes)";
     }
   }
   return std::nullopt;
@@ -76,7 +78,9 @@ ibsp::Vertex BspFile::Vertex(size_t i) const {
   return ibsp::Vertex::Read(in);
 }
 
-int32_t BspFile::Offset(size_t i) const { return RecordReader(Lump(ibsp::LUMP_OFFSETS), i, ibsp::OFFSET_RECORD).I32(); }
+int32_t BspFile::Offset(size_t i) const {
+  return RecordReader(Lump(ibsp::LUMP_OFFSETS), i, ibsp::OFFSET_RECORD).I32();
+}
 
 ibsp::Face BspFile::Face(size_t i) const {
   rt::ByteReader in = RecordReader(Lump(ibsp::LUMP_FACES), i, ibsp::FACE_RECORD);

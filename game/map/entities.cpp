@@ -48,7 +48,8 @@ std::string GetKeyText(std::string_view key, std::string_view text) {
   if (k == std::string::npos) return "";
   const size_t p = k + key.size();
   const size_t q = copy.find('\n', p);
-  std::string_view value = std::string_view(copy).substr(p, q == std::string::npos ? std::string::npos : q - p);
+  std::string_view value =
+      std::string_view(copy).substr(p, q == std::string::npos ? std::string::npos : q - p);
   while (!value.empty() && uint8_t(value.front()) <= 32) value.remove_prefix(1);
   while (!value.empty() && uint8_t(value.back()) <= 32) value.remove_suffix(1);
   return std::string(value);

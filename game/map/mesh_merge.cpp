@@ -5,7 +5,8 @@
 
 namespace game {
 
-void MergeMeshInto(engine::Entity source, engine::Entity destination, int red, int green, int blue, float alpha) {
+void MergeMeshInto(engine::Entity source, engine::Entity destination, int red, int green, int blue,
+                   float alpha) {
   const engine::Surface from = engine::GetSurface(source, 1);
   if (!from) return;
   engine::Surface to = engine::GetSurface(destination, engine::CountSurfaces(destination));
@@ -37,8 +38,8 @@ void SetSurfaceVertexColor(engine::Surface surface, int red, int green, int blue
   }
 }
 
-void PaintSurfaceWith(engine::Surface surface, engine::Texture texture, int textureIndex, int, int blend, int red,
-                      int green, int blue, float alpha) {
+void PaintSurfaceWith(engine::Surface surface, engine::Texture texture, int textureIndex, int, int blend,
+                      int red, int green, int blue, float alpha) {
   const engine::Brush brush = engine::CreateBrush(float(red), float(green), float(blue));
   engine::BrushAlpha(brush, alpha);
   engine::BrushBlend(brush, blend);

@@ -13,12 +13,13 @@ inline constexpr int MergeSurfaceLimit = 32000;
 // Appends the triangles of the source's first surface to the destination's last surface (a new
 // one when the vertex total would pass MergeSurfaceLimit), each corner a new vertex placed where
 // it stands in the world, with set-0 coordinates, the source normal and one colour.
-void MergeMeshInto(engine::Entity source, engine::Entity destination, int red, int green, int blue, float alpha);
+void MergeMeshInto(engine::Entity source, engine::Entity destination, int red, int green, int blue,
+                   float alpha);
 // One colour and alpha on every vertex of the surface.
 void SetSurfaceVertexColor(engine::Surface surface, int red, int green, int blue, float alpha);
 // Paints the surface with a new brush of this colour, alpha, blend and texture.
-void PaintSurfaceWith(engine::Surface surface, engine::Texture texture, int textureIndex, int unused, int blend,
-                      int red, int green, int blue, float alpha);
+void PaintSurfaceWith(engine::Surface surface, engine::Texture texture, int textureIndex, int unused,
+                      int blend, int red, int green, int blue, float alpha);
 // Scales and turns a texture about its centre.
 void RotateSpriteUV(engine::Texture texture, float angle, float scale);
 

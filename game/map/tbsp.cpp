@@ -15,11 +15,11 @@
 #include "game/media/media.h"
 #include "game/toolbox/mousemodes.h"
 #include "runtime/core/files.h"
-#include "runtime/draw2d/draw2d.h"
-#include "runtime/graphics/target.h"
 #include "runtime/core/paths.h"
 #include "runtime/core/random.h"
 #include "runtime/core/text.h"
+#include "runtime/draw2d/draw2d.h"
+#include "runtime/graphics/target.h"
 
 namespace game {
 
@@ -440,7 +440,8 @@ int TBSP::AssembleMesh(int i, float ox, float oy, float oz, int) {
       int idx[3];
       for (int c = 0; c < 3; ++c) {
         const ibsp::Vertex v = MAPFILE.Vertex(size_t(face.firstVertex + MAPFILE.Offset(size_t(j + c))));
-        idx[c] = engine::AddVertex(surface, v.pos[0] + ox, v.pos[2] + oy, v.pos[1] + oz, v.st[0], v.st[1], 0.0f);
+        idx[c] =
+            engine::AddVertex(surface, v.pos[0] + ox, v.pos[2] + oy, v.pos[1] + oz, v.st[0], v.st[1], 0.0f);
         engine::VertexTexCoords(surface, idx[c], v.lm[0], v.lm[1], 0.0f, 1);
         if (FLAG_VERTEXNORMALS) engine::VertexNormal(surface, idx[c], v.normal[0], v.normal[2], v.normal[1]);
         if (FLAG_VERTEXCOLORS) {
@@ -461,8 +462,8 @@ int TBSP::AssembleMesh(int i, float ox, float oy, float oz, int) {
 
 // ---- Shaders --------------------------------------------------------------------------------
 
-void TBSP::NewShaderRecord(engine::Surface surface, engine::Entity mesh, const TBSPTexture& tex, engine::Texture lm,
-                           int alpha) {
+void TBSP::NewShaderRecord(engine::Surface surface, engine::Entity mesh, const TBSPTexture& tex,
+                           engine::Texture lm, int alpha) {
   // A per-load serial stands for the surface: unique for every surface of the level.
   surfaceSerial_ += 1;
   const std::string guid = MD5String(tex.diffusefile + Hex8(uint32_t(surfaceSerial_)));
@@ -606,7 +607,8 @@ int TBSP::UpdateGameModels(engine::Entity camera) {
   }
   for (const engine::Entity entity : LIGHTLIST) {
     engine::HideEntity(entity);
-    if (entity == LIGHTRADIUS || engine::EntityDistance(entity, camera) < CullDistance) engine::ShowEntity(entity);
+    if (entity == LIGHTRADIUS || engine::EntityDistance(entity, camera) < CullDistance)
+      engine::ShowEntity(entity);
     engine::EntityOrder(entity, order);
   }
   return 0;

@@ -192,8 +192,8 @@ class TBSP {
   void Log(const std::string& line) const;
   void Detail(const std::string& line) const;
   void SetUpShader(engine::Shader shader, const TShaderCache& record) const;
-  void NewShaderRecord(engine::Surface surface, engine::Entity mesh, const TBSPTexture& tex, engine::Texture lm,
-                       int alpha);
+  void NewShaderRecord(engine::Surface surface, engine::Entity mesh, const TBSPTexture& tex,
+                       engine::Texture lm, int alpha);
   int surfaceSerial_ = 0;
 };
 

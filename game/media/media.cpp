@@ -4,10 +4,10 @@
 #include <map>
 
 #include "engine/engine.h"
+#include "game/core/globals.h"
 #include "game/core/log.h"
 #include "game/core/stopwatch.h"
 #include "game/locale/locale.h"
-#include "game/core/globals.h"
 #include "game/media/loading.h"
 #include "game/toolbox/textbox.h"
 #include "runtime/core/files.h"
@@ -73,9 +73,7 @@ std::optional<std::string> ReadText(const std::string& path) {
 
 std::string Lap() { return PadMs(rt::IntToString(StopWatch.ElapsedTime()), 3); }
 
-bool HasObject(const MediaObject& obj) {
-  return !std::holds_alternative<std::monostate>(obj);
-}
+bool HasObject(const MediaObject& obj) { return !std::holds_alternative<std::monostate>(obj); }
 
 // Frees an owned engine object; shared objects (images, pixmaps, fonts, sounds) go with their
 // last reference.
@@ -100,11 +98,10 @@ void Register(const MediaRecord& record) {
   MediaRecord old = found->second;
   found->second = record;
   if (old == record || !HasObject(old->obj)) return;
-  const bool shared = std::any_of(State().list.begin(), State().list.end(),
-                                  [&](const MediaRecord& other) {
-                                    return other != old && other->obj == old->obj;
-                                  }) ||
-                      record->obj == old->obj;
+  const bool shared =
+      std::any_of(State().list.begin(), State().list.end(),
+                  [&](const MediaRecord& other) { return other != old && other->obj == old->obj; }) ||
+      record->obj == old->obj;
   if (shared)
     old->obj = std::monostate{};
   else
@@ -121,9 +118,8 @@ T Typed(const std::string& desc, const char* cat) {
 
 }  // namespace
 
-MediaRecord TMedia::Load(const std::string& cat, const std::string& desc, const std::string& file,
-                         int option, int showProgress, int frameW, int frameH, int firstFrame,
-                         int frameCount) {
+MediaRecord TMedia::Load(const std::string& cat, const std::string& desc, const std::string& file, int option,
+                         int showProgress, int frameW, int frameH, int firstFrame, int frameCount) {
   MediaRecord record = NewRecord(cat, desc);
   record->option = option;
   record->kb = 0;
@@ -149,8 +145,8 @@ MediaRecord TMedia::Load(const std::string& cat, const std::string& desc, const 
   } else if (cat == "TEX" || cat == "TXM" || cat == "TLM") {
     if (auto texture = engine::LoadTexture(at, option)) record->obj = texture;
   } else if (cat == "ANI") {
-    if (auto texture = engine::LoadAnimTexture(*folder + file, option, frameW, frameH,
-                                               firstFrame, frameCount))
+    if (auto texture =
+            engine::LoadAnimTexture(*folder + file, option, frameW, frameH, firstFrame, frameCount))
       record->obj = texture;
   } else if (cat == "MOD") {
     if (auto mesh = engine::LoadAnimMesh(at)) record->obj = mesh;

@@ -27,32 +27,31 @@ namespace game {
 // Textures (TEX, ANI, TXM, TLM), entities (MOD, SPR, M, L, LIG), images (IMG), pixmaps (PIX),
 // fonts (FNT), sounds (SND) and shaders (SHA).
 using MediaObject =
-    std::variant<std::monostate, engine::Texture, engine::Entity, rt::ImageRef,
-                 std::shared_ptr<rt::Pixmap>, rt::FontRef, std::shared_ptr<TSound>, engine::Shader>;
+    std::variant<std::monostate, engine::Texture, engine::Entity, rt::ImageRef, std::shared_ptr<rt::Pixmap>,
+                 rt::FontRef, std::shared_ptr<TSound>, engine::Shader>;
 
 class TMedia;
 using MediaRecord = std::shared_ptr<TMedia>;
 
 class TMedia {
  public:
-  std::string desc;   // key
-  std::string cat;    // category
+  std::string desc;  // key
+  std::string cat;   // category
   MediaObject obj;
-  int option = 0;     // texture, sprite or sound flags, or the font size
+  int option = 0;  // texture, sprite or sound flags, or the font size
   // The path loaded from ("NEW" for created objects). On MediaRegistry: the root prefix put in
   // front of every folder.
   std::string path;
-  int64_t kb = 0;     // size in bytes
-  int err = 0;        // 1 when the load failed
-  std::string vert;   // vertex program text (SHA)
-  std::string frag;   // fragment program text (SHA)
+  int64_t kb = 0;    // size in bytes
+  int err = 0;       // 1 when the load failed
+  std::string vert;  // vertex program text (SHA)
+  std::string frag;  // fragment program text (SHA)
   int ShowAnimation = 1;
   bool owned = true;  // false: the object belongs to someone else (the NOTEX fallback, assigned objects)
 
   // Registry operations, called on MediaRegistry.
-  MediaRecord Load(const std::string& cat, const std::string& desc, const std::string& file,
-                   int option, int showProgress, int frameW, int frameH, int firstFrame,
-                   int frameCount);
+  MediaRecord Load(const std::string& cat, const std::string& desc, const std::string& file, int option,
+                   int showProgress, int frameW, int frameH, int firstFrame, int frameCount);
   // An empty PIX, TEX, SPR or MOD object; other categories return an unregistered record.
   MediaRecord Create(const std::string& cat, const std::string& desc, int width, int height, int flags);
   // A texture (flags 9) filled from the pixmap; an empty pixmap returns an unregistered record.

@@ -50,8 +50,8 @@ std::shared_ptr<TSound> LoadSoundFromMemory(const uint8_t* data, size_t size, in
   std::shared_ptr<TSound> sound;
   const vorbis_info* info = ov_info(&vf, -1);
   const ogg_int64_t frames = ov_pcm_total(&vf, -1);
-  if (info != nullptr && info->channels > 0 && info->channels <= 255 && info->rate > 0 &&
-      frames >= 0 && frames * info->channels <= kMaxSoundSamples) {
+  if (info != nullptr && info->channels > 0 && info->channels <= 255 && info->rate > 0 && frames >= 0 &&
+      frames * info->channels <= kMaxSoundSamples) {
     sound = std::make_shared<TSound>();
     sound->channels = info->channels;
     sound->rate = static_cast<int>(info->rate);

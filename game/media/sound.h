@@ -15,8 +15,8 @@ inline constexpr int64_t kMaxSoundSamples = int64_t{1} << 27;
 
 struct TSound {
   int channels = 0;
-  int rate = 0;    // samples per second and channel
-  int flags = 0;   // the flags given with the load
+  int rate = 0;                  // samples per second and channel
+  int flags = 0;                 // the flags given with the load
   std::vector<int16_t> samples;  // interleaved
 };
 

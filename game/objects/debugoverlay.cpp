@@ -93,7 +93,8 @@ std::string DebugLabel(const std::string& label) { return PadRight(label, 26, ".
 
 std::vector<std::string> DebugInformationLines(const DebugReadings& r) {
   std::vector<std::string> lines;
-  lines.push_back(DebugLabel(r.labels[0]) + rt::IntToString(r.screenWidth) + "x" + rt::IntToString(r.screenHeight));
+  lines.push_back(DebugLabel(r.labels[0]) + rt::IntToString(r.screenWidth) + "x" +
+                  rt::IntToString(r.screenHeight));
   lines.push_back(DebugLabel(r.labels[1]) + GroupThousands(rt::IntToString(r.memory), "."));
   lines.push_back(DebugLabel(r.labels[2]) + rt::IntToString(r.column) + "x" + rt::IntToString(r.row) + " (" +
                   rt::IntToString(static_cast<int64_t>(r.cameraX)) + "," +

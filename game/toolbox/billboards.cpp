@@ -94,7 +94,9 @@ void TQuad::UpdateAlpha(float f) {
   ColourCorners(RGB[0], RGB[1], RGB[2], {Alpha1 * f, Alpha2 * f, Alpha3 * f, Alpha4 * f});
 }
 
-void TQuad::UpdateAllAlpha(float alpha) { ColourCorners(RGB[0], RGB[1], RGB[2], {alpha, alpha, alpha, alpha}); }
+void TQuad::UpdateAllAlpha(float alpha) {
+  ColourCorners(RGB[0], RGB[1], RGB[2], {alpha, alpha, alpha, alpha});
+}
 
 void TQuad::UpdateVertexColors(int r, int g, int b, float f) {
   const float alpha = f * Alpha;
@@ -116,7 +118,8 @@ void TQuad::SetCorners(float cx, float cy, float cz, float ax, float ay, float a
 
 void TQuad::ColourCorners(int r, int g, int b, const std::array<float, 4>& alphas) {
   for (int i = 0; i < 4; ++i) {
-    engine::VertexColor(surf, v + i, static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), alphas[i]);
+    engine::VertexColor(surf, v + i, static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
+                        alphas[i]);
   }
 }
 

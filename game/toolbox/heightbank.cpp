@@ -92,7 +92,7 @@ int SampleHeightBank(const rt::Bank& bank, int width, int height, float x, float
   const int y1 = SaturatingTrunc(std::floor(y + 1.0f));
   const float tx = x - static_cast<float>(x0);
   const float ty = y - static_cast<float>(y0);
-  const bool outX0 = x0 < 0, outX1 = x1 > width - 1, outY0 = y0 < 0, outY1 = y1 > height - 1;
+  const bool outX0 = x0<0, outX1 = x1> width - 1, outY0 = y0<0, outY1 = y1> height - 1;
   const float h00 = Neighbour(bank, width, height, x0, y0, outX0 || outY0);
   const float h10 = Neighbour(bank, width, height, x1, y0, outX1 || outY0);
   const float h01 = Neighbour(bank, width, height, x0, y1, outX0 || outY1);
@@ -106,7 +106,8 @@ rt::Bank ResampleHeightBank(const rt::Bank& bank, int width, int height, float f
   const float newWidth = static_cast<float>(width) * factor;
   const float newHeight = static_cast<float>(height) * factor;
   const double bytes = static_cast<double>(newWidth) * static_cast<double>(newHeight);
-  if (!(newWidth > 0.0f) || !(newHeight > 0.0f) || bytes > static_cast<double>(kMaxResampledHeightBytes)) return rt::Bank();
+  if (!(newWidth > 0.0f) || !(newHeight > 0.0f) || bytes > static_cast<double>(kMaxResampledHeightBytes))
+    return rt::Bank();
   rt::Bank resampled(static_cast<size_t>(bytes));
   // A source of one column (or row) has no spacing to stretch: every new column samples it.
   const bool stretchX = width > 1 && newWidth > 1.0f;

@@ -17,7 +17,9 @@ struct Vec3 {
   float x = 0, y = 0, z = 0;
 };
 
-Vec3 Position(Surface s, int v) { return {engine::VertexX(s, v), engine::VertexY(s, v), engine::VertexZ(s, v)}; }
+Vec3 Position(Surface s, int v) {
+  return {engine::VertexX(s, v), engine::VertexY(s, v), engine::VertexZ(s, v)};
+}
 Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 float Length(Vec3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
@@ -77,8 +79,8 @@ void SetNormalColour(Vec3 n) {
 }
 
 void DrawDot(ScreenPoint at, int size) {
-  rt::DrawOval(static_cast<float>(at.x - size / 2), static_cast<float>(at.y - size / 2), static_cast<float>(size),
-               static_cast<float>(size));
+  rt::DrawOval(static_cast<float>(at.x - size / 2), static_cast<float>(at.y - size / 2),
+               static_cast<float>(size), static_cast<float>(size));
 }
 
 Vec3 PointToWorld(Vec3 p, Entity from) {
@@ -148,7 +150,8 @@ std::array<float, 6> TriangleCentreNormal(Surface surface, int triangle) {
   const Vec3 p1 = Position(surface, engine::TriangleVertex(surface, triangle, 1));
   const Vec3 p2 = Position(surface, engine::TriangleVertex(surface, triangle, 2));
   const Vec3 n = UnitOrFallback(Cross(Sub(p1, p0), Sub(p2, p1)));
-  return {(p0.x + p1.x + p2.x) / 3.0f, (p0.y + p1.y + p2.y) / 3.0f, (p0.z + p1.z + p2.z) / 3.0f, n.x, n.y, n.z};
+  return {
+      (p0.x + p1.x + p2.x) / 3.0f, (p0.y + p1.y + p2.y) / 3.0f, (p0.z + p1.z + p2.z) / 3.0f, n.x, n.y, n.z};
 }
 
 void NormalizeMeshNormals(Entity mesh) {
@@ -215,7 +218,8 @@ void DrawVertexNormals(Entity camera, Surface surface, Entity entity, int length
   const float scale = static_cast<float>(length) / 256.0f;
   const int vertices = engine::CountVertices(surface);
   for (int v = 0; v < vertices; ++v) {
-    const Vec3 normal{engine::VertexNX(surface, v), engine::VertexNY(surface, v), engine::VertexNZ(surface, v)};
+    const Vec3 normal{engine::VertexNX(surface, v), engine::VertexNY(surface, v),
+                      engine::VertexNZ(surface, v)};
     const Vec3 p = PointToWorld(Position(surface, v), entity);
     const Vec3 n = NormalToWorld(normal, entity);
     const ScreenPoint s = Project(camera, p);
@@ -223,7 +227,8 @@ void DrawVertexNormals(Entity camera, Surface surface, Entity entity, int length
     if (!Inside(s, screen) || !Inside(e, screen)) continue;
     if (lines == 1) {
       SetNormalColour(normal);
-      rt::DrawLine(static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(e.x), static_cast<float>(e.y));
+      rt::DrawLine(static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(e.x),
+                   static_cast<float>(e.y));
       if (dots == 0) DrawDot(s, size);
     }
     if (dots == 1) {
@@ -247,7 +252,8 @@ void DrawFaceNormals(Entity camera, Surface surface, Entity entity, float length
     if (!Inside(s, screen) || !Inside(e, screen)) continue;
     SetNormalColour(normal);
     DrawDot(s, size);
-    rt::DrawLine(static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(e.x), static_cast<float>(e.y));
+    rt::DrawLine(static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(e.x),
+                 static_cast<float>(e.y));
   }
 }
 

@@ -45,10 +45,10 @@ void DrawUVLayout(engine::Surface surface, int size, int dots);
 // the projected vertex + normal / 256 * length, coloured by the normal; drawn only when both
 // ends lie strictly inside the screen. lines = 1 draws the line (and, with dots = 0, an oval in
 // the line's colour); dots = 1 a red oval at the vertex.
-void DrawVertexNormals(engine::Entity camera, engine::Surface surface, engine::Entity entity,
-                       int length, int size, int lines, int dots);
+void DrawVertexNormals(engine::Entity camera, engine::Surface surface, engine::Entity entity, int length,
+                       int size, int lines, int dots);
 // Each triangle's normal from its centre, with an oval at the centre, drawn as above.
-void DrawFaceNormals(engine::Entity camera, engine::Surface surface, engine::Entity entity,
-                     float length, int size);
+void DrawFaceNormals(engine::Entity camera, engine::Surface surface, engine::Entity entity, float length,
+                     int size);
 
 }  // namespace game

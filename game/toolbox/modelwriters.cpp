@@ -53,7 +53,8 @@ void B3DWriteString(const std::string& text) {
 void B3DBeginChunk(const std::string& tag) {
   if (!B3DStream || B3DChunkDepth >= kMaxDepth) return;
   ++B3DChunkDepth;
-  for (int i = 0; i < 4; ++i) B3DWriteByte(i < static_cast<int>(tag.size()) ? tag[static_cast<size_t>(i)] : ' ');
+  for (int i = 0; i < 4; ++i)
+    B3DWriteByte(i < static_cast<int>(tag.size()) ? tag[static_cast<size_t>(i)] : ' ');
   B3DWriteInt(0);
   B3DChunkStack[B3DChunkDepth] = B3DStream->Pos();
 }
@@ -162,8 +163,7 @@ bool SaveB3D(engine::Entity mesh, const std::string& path) {
   }
   B3DBeginChunk("NODE");
   B3DWriteString("asteroid");
-  for (const float value : {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f})
-    B3DWriteFloat(value);
+  for (const float value : {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f}) B3DWriteFloat(value);
   WriteB3DMesh(mesh);
   B3DEndChunk();
   B3DEndChunk();

@@ -54,7 +54,8 @@ void DrawLine3D(double x1, double y1, double z1, double x2, double y2, double z2
                 int blue, float alpha) {
   rt::SetColor(red, green, blue);
   rt::SetAlpha(alpha);
-  glColor4f(static_cast<float>(std::clamp(red, 0, 255)) / 255.0f, static_cast<float>(std::clamp(green, 0, 255)) / 255.0f,
+  glColor4f(static_cast<float>(std::clamp(red, 0, 255)) / 255.0f,
+            static_cast<float>(std::clamp(green, 0, 255)) / 255.0f,
             static_cast<float>(std::clamp(blue, 0, 255)) / 255.0f, rt::GetAlpha());
   glVertex3d(x1, y1, -z1);
   glVertex3d(x2, y2, -z2);

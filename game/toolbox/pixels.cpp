@@ -18,7 +18,9 @@ namespace {
 
 int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 255u); }
 
-uint32_t Pack(int red, int green, int blue, int alpha) { return PackARGB(red & 255, green & 255, blue & 255, alpha & 255); }
+uint32_t Pack(int red, int green, int blue, int alpha) {
+  return PackARGB(red & 255, green & 255, blue & 255, alpha & 255);
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ int BlendChannel(int a, int b, std::string_view mode) {
   if (mode == "Vividlight") {
     return a < 128 ? BlendChannel(b, 2 * a, "Colorburn") : BlendChannel(b, 2 * (a - 128), "Colordodge");
   }
-  if (mode == "Pinlight") return a < 128 ? BlendChannel(b, 2 * a, "Darken") : BlendChannel(b, 2 * (a - 128), "Lighten");
+  if (mode == "Pinlight")
+    return a < 128 ? BlendChannel(b, 2 * a, "Darken") : BlendChannel(b, 2 * (a - 128), "Lighten");
   if (mode == "Linearlight") {
     return a < 128 ? BlendChannel(b, 2 * a, "Linearburn") : BlendChannel(b, 2 * (a - 128), "Lineardodge");
   }
@@ -73,7 +76,8 @@ int GreyValue(int red, int green, int blue, std::string_view mode) {
 
 uint32_t BlendPixel(uint32_t first, uint32_t second, float t) {
   const auto mix = [&](int shift) {
-    const float v = static_cast<float>(Channel(second, shift)) * (1.0f - t) + t * static_cast<float>(Channel(first, shift));
+    const float v = static_cast<float>(Channel(second, shift)) * (1.0f - t) +
+                    t * static_cast<float>(Channel(first, shift));
     return SaturatingTrunc(v) & 255;
   };
   return Pack(mix(16), mix(8), mix(0), Channel(first, 24));

@@ -32,8 +32,8 @@ void ForEachVertex(Entity mesh, const std::function<void(Surface, int)>& f) {
 int Channel(float value) { return std::clamp(SaturatingTrunc(value), 0, 255); }
 
 // Adds a vertex with its normal and set-0 coordinates.
-int AddNormalVertex(Surface surface, float x, float y, float z, float nx, float ny, float nz,
-                    float u, float v) {
+int AddNormalVertex(Surface surface, float x, float y, float z, float nx, float ny, float nz, float u,
+                    float v) {
   const int index = engine::AddVertex(surface, x, y, z, u, v);
   engine::VertexNormal(surface, index, nx, ny, nz);
   return index;
@@ -60,12 +60,36 @@ void CubeFacePoint(int face, int j, int k, int g, int h, float& x, float& y, flo
   const float fj = static_cast<float>(j), fk = static_cast<float>(k);
   const float fg = static_cast<float>(g), fh = static_cast<float>(h);
   switch (face) {
-    case 1: x = fk - fg; y = fg - fj; z = fg; break;
-    case 2: x = fk - fg; y = fh; z = fg - fj; break;
-    case 3: x = fk - fg; y = fj - fg; z = fh; break;
-    case 4: x = fh; y = fg - fk; z = fg - fj; break;
-    case 5: x = fg; y = fk - fg; z = fg - fj; break;
-    default: x = fg - fk; y = fg; z = fg - fj; break;
+    case 1:
+      x = fk - fg;
+      y = fg - fj;
+      z = fg;
+      break;
+    case 2:
+      x = fk - fg;
+      y = fh;
+      z = fg - fj;
+      break;
+    case 3:
+      x = fk - fg;
+      y = fj - fg;
+      z = fh;
+      break;
+    case 4:
+      x = fh;
+      y = fg - fk;
+      z = fg - fj;
+      break;
+    case 5:
+      x = fg;
+      y = fk - fg;
+      z = fg - fj;
+      break;
+    default:
+      x = fg - fk;
+      y = fg;
+      z = fg - fj;
+      break;
   }
 }
 
@@ -156,7 +180,8 @@ void SetMeshVertexColor(Entity mesh, float red, float green, float blue, float a
 
 void SetMeshVertexAlpha(Entity mesh, float alpha) {
   ForEachVertex(mesh, [alpha](Surface s, int v) {
-    engine::VertexColor(s, v, engine::VertexRed(s, v), engine::VertexGreen(s, v), engine::VertexBlue(s, v), alpha);
+    engine::VertexColor(s, v, engine::VertexRed(s, v), engine::VertexGreen(s, v), engine::VertexBlue(s, v),
+                        alpha);
   });
 }
 
@@ -264,8 +289,8 @@ Entity CreateSubdividedBox(int n, Entity parent) {
   return mesh;
 }
 
-Entity CreateSphereMesh(int n, Entity parent, float lat0, float lat1, float lon0, float lon1,
-                        float radius, float ratio, float utile) {
+Entity CreateSphereMesh(int n, Entity parent, float lat0, float lat1, float lon0, float lon1, float radius,
+                        float ratio, float utile) {
   n = std::clamp(n, 1, kMaxProceduralCells);
   const int rows = std::clamp(SaturatingTrunc(ratio * static_cast<float>(n)), 1, kMaxProceduralCells);
   const Entity mesh = engine::CreateMesh(parent);
@@ -282,9 +307,9 @@ Entity CreateSphereMesh(int n, Entity parent, float lat0, float lat1, float lon0
         const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
         dx /= length, dy /= length, dz /= length;
       }
-      const int v = AddNormalVertex(surface, radius * dx, radius * dy, radius * dz, dx, dy, dz,
-                                    1.0f - (utile / frows) * static_cast<float>(i),
-                                    1.0f - static_cast<float>(j) / fn);
+      const int v =
+          AddNormalVertex(surface, radius * dx, radius * dy, radius * dz, dx, dy, dz,
+                          1.0f - (utile / frows) * static_cast<float>(i), 1.0f - static_cast<float>(j) / fn);
       engine::VertexTexCoords(surface, v, 0.5f + (180.0f + a) / 360.0f, (90.0f + e) / 180.0f, 0.0f, 1);
       if (i > 0 && j > 0) {
         const int s = j + (n + 1) * i, t = j + (n + 1) * (i - 1);
@@ -296,8 +321,8 @@ Entity CreateSphereMesh(int n, Entity parent, float lat0, float lat1, float lon0
   return mesh;
 }
 
-Entity CreateRingMesh(Entity parent, int n, float inner, float outer, int fx, float red,
-                      float green, float blue, float alpha) {
+Entity CreateRingMesh(Entity parent, int n, float inner, float outer, int fx, float red, float green,
+                      float blue, float alpha) {
   n = std::min(n, kMaxRingQuads);
   const Entity mesh = engine::CreateMesh(parent);
   const Surface surface = engine::CreateSurface(mesh);
@@ -312,7 +337,8 @@ Entity CreateRingMesh(Entity parent, int n, float inner, float outer, int fx, fl
       int v[4];
       for (int c = 0; c < 4; ++c) {
         const float rho = corners[c][0], phi = corners[c][1];
-        v[c] = engine::AddVertex(surface, rho * deg::Cos(phi), rho * deg::Sin(phi), 0.0f, corners[c][2], corners[c][3]);
+        v[c] = engine::AddVertex(surface, rho * deg::Cos(phi), rho * deg::Sin(phi), 0.0f, corners[c][2],
+                                 corners[c][3]);
         engine::VertexColor(surface, v[c], red, green, blue, alpha);
       }
       engine::AddTriangle(surface, v[2], v[1], v[0]);
@@ -328,8 +354,8 @@ Entity CreateRingMesh(Entity parent, int n, float inner, float outer, int fx, fl
   return mesh;
 }
 
-void BendRingMesh(Entity mesh, int n, float inner, float outer, int fx, float red, float green,
-                  float blue, float alpha) {
+void BendRingMesh(Entity mesh, int n, float inner, float outer, int fx, float red, float green, float blue,
+                  float alpha) {
   const Surface surface = engine::GetSurface(mesh, 1);
   const int vertices = engine::CountVertices(surface);
   n = std::min({n, kMaxRingQuads, vertices / 4});
@@ -367,20 +393,25 @@ float TriangleNormalZ(Surface surface, int triangle) {
   return (c.qx - c.px) * (c.ry - c.qy) - (c.qy - c.py) * (c.rx - c.qx);
 }
 
-int HeightmapNormalColor(const rt::Bank& heights, int width, int height, int x, int y,
-                         float strength, int flip) {
+int HeightmapNormalColor(const rt::Bank& heights, int width, int height, int x, int y, float strength,
+                         int flip) {
   const int lastX = std::max(width, 1) - 1, lastY = std::max(height, 1) - 1;
   const int rowWidth = std::max(width, 1);
   const auto H = [&](int hx, int hy) {
-    return static_cast<float>(HeightBankPeek(heights, std::clamp(hx, 0, lastX), std::clamp(hy, 0, lastY), rowWidth, 0));
+    return static_cast<float>(
+        HeightBankPeek(heights, std::clamp(hx, 0, lastX), std::clamp(hy, 0, lastY), rowWidth, 0));
   };
   // Neighbour coordinates computed in 64 bits so that x +- 1 cannot overflow.
-  const auto at = [](int v, int d) { return static_cast<int>(std::clamp<int64_t>(int64_t{v} + d, INT32_MIN, INT32_MAX)); };
+  const auto at = [](int v, int d) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{v} + d, INT32_MIN, INT32_MAX));
+  };
   const float d = 1.0f / std::sqrt(2.0f);
   const float C = 2.0f * d + 1.0f;
   const int xm = at(x, -1), xp = at(x, 1), ym = at(y, -1), yp = at(y, 1);
-  float dx = ((d * H(xm, ym) + H(xm, y) + d * H(xm, yp)) - (d * H(xp, ym) + H(xp, y) + d * H(xp, yp))) / C / 255.0f;
-  float dy = ((d * H(xm, ym) + H(x, ym) + d * H(xp, ym)) - (d * H(xm, yp) + H(x, yp) + d * H(xp, yp))) / C / 255.0f;
+  float dx =
+      ((d * H(xm, ym) + H(xm, y) + d * H(xm, yp)) - (d * H(xp, ym) + H(xp, y) + d * H(xp, yp))) / C / 255.0f;
+  float dy =
+      ((d * H(xm, ym) + H(x, ym) + d * H(xp, ym)) - (d * H(xm, yp) + H(x, yp) + d * H(xp, yp))) / C / 255.0f;
   float nz = std::sqrt(1.0f - std::min(std::max(dx * dx + dy * dy, 0.0f), 1.0f));
   if (strength != 0.0f) {
     nz /= strength;

@@ -59,16 +59,16 @@ engine::Entity CreateSpherifiedCube(int n, int spherify);
 engine::Entity CreateSubdividedBox(int n, engine::Entity parent = {});
 // A segment of a sphere of the radius: n columns from latitude lat0 to lat1, int(ratio * n)
 // rows (at least 1) from longitude lon0 to lon1; set-1 coordinates map the whole sphere.
-engine::Entity CreateSphereMesh(int n, engine::Entity parent, float lat0, float lat1, float lon0,
-                                float lon1, float radius, float ratio, float utile);
+engine::Entity CreateSphereMesh(int n, engine::Entity parent, float lat0, float lat1, float lon0, float lon1,
+                                float radius, float ratio, float utile);
 // A flat ring of n quads (at most 360) between the two radii in the XY plane, coloured, set-1
 // coordinates (0.5 + x / 2, 0.5 - y / 2), with the FX.
-engine::Entity CreateRingMesh(engine::Entity parent, int n, float inner, float outer, int fx,
-                              float red, float green, float blue, float alpha);
+engine::Entity CreateRingMesh(engine::Entity parent, int n, float inner, float outer, int fx, float red,
+                              float green, float blue, float alpha);
 // Lays the first n quads (at most 360, at most the quads surface 1 holds) of a ring into the
 // XZ plane, recoloured; every vertex gets set-1 coordinates (x, z); sets the FX.
-void BendRingMesh(engine::Entity mesh, int n, float inner, float outer, int fx, float red,
-                  float green, float blue, float alpha);
+void BendRingMesh(engine::Entity mesh, int n, float inner, float outer, int fx, float red, float green,
+                  float blue, float alpha);
 
 // Components of (Q - P) x (R - Q) for the triangle's corners P, Q, R, not normalised.
 float TriangleNormalX(engine::Surface surface, int triangle);
@@ -78,8 +78,8 @@ float TriangleNormalZ(engine::Surface surface, int triangle);
 // The normal of height-map cell (x, y) of a width x height field (read with HeightBankPeek,
 // neighbours clamped to the field) packed as red * 65536 + green * 256 + blue. A flat field
 // gives 0x7F7FFF. A width or height below 1 is taken as 1.
-int HeightmapNormalColor(const rt::Bank& heights, int width, int height, int x, int y,
-                         float strength, int flip);
+int HeightmapNormalColor(const rt::Bank& heights, int width, int height, int x, int y, float strength,
+                         int flip);
 // A repeatable value in [min(lo, hi), max(lo, hi)) for the low 16 bits of a and b.
 float HashNoise2D(int a, int b, float lo, float hi);
 

@@ -78,9 +78,8 @@ void TurnEntityQuat(engine::Entity entity, float pitch, float yaw, float roll, i
                          engine::EntityRoll(entity, true) + roll);
     return;
   }
-  const engine::TQuaternion q1 = EulerToQuatRec(engine::EntityPitch(entity, true),
-                                                engine::EntityYaw(entity, true),
-                                                engine::EntityRoll(entity, true));
+  const engine::TQuaternion q1 = EulerToQuatRec(
+      engine::EntityPitch(entity, true), engine::EntityYaw(entity, true), engine::EntityRoll(entity, true));
   const engine::TQuaternion q2 = EulerToQuatRec(pitch, yaw, roll);
   engine::TQuaternion q = QuatMultiply(q1, q2);
   QuatNormalize(q);

@@ -53,7 +53,8 @@ void SwapRecords(rt::Bank& depths, rt::Bank& tris, int i, int j) {
 TZorder Zorderize(engine::Entity mesh, int include_y) {
   const engine::Surface surf = engine::GetSurface(mesh, 1);
   if (!surf) throw RuntimeError("Zorderize(): No surface found!");
-  if (engine::CountVertices(surf) > kMaxZorderVertices) throw RuntimeError("Zorderize(): More than 65535 vertices!");
+  if (engine::CountVertices(surf) > kMaxZorderVertices)
+    throw RuntimeError("Zorderize(): More than 65535 vertices!");
   TZorder z;
   z.mesh = mesh;
   z.surf = surf;
@@ -117,7 +118,8 @@ int ZorderViewCode(float dx, float dy, float dz, int include_y) {
 
 void ZorderUpdate(TZorder& zorder, engine::Entity camera) {
   engine::TFormVector(0.0f, 0.0f, 1.0f, camera, {});
-  const int code = ZorderViewCode(engine::TFormedX(), engine::TFormedY(), engine::TFormedZ(), zorder.include_y);
+  const int code =
+      ZorderViewCode(engine::TFormedX(), engine::TFormedY(), engine::TFormedZ(), zorder.include_y);
   if (code == zorder.prev) return;
   zorder.prev = code;
   engine::ClearSurface(zorder.surf, false, true);

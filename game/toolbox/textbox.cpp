@@ -137,7 +137,9 @@ std::string PadLeft(std::string_view text, int width, std::string_view fill) {
   return Repeat(fill, width - n) + std::string(text);
 }
 
-std::string PadLeft2(std::string_view text, int width, std::string_view fill) { return PadLeft(text, width, fill); }
+std::string PadLeft2(std::string_view text, int width, std::string_view fill) {
+  return PadLeft(text, width, fill);
+}
 
 std::string PadRight(std::string_view text, int width, std::string_view fill) {
   const int n = Length16(text);
@@ -145,11 +147,14 @@ std::string PadRight(std::string_view text, int width, std::string_view fill) {
   return std::string(text) + Repeat(fill, width - n);
 }
 
-std::string PadRight2(std::string_view text, int width, std::string_view fill) { return PadRight(text, width, fill); }
+std::string PadRight2(std::string_view text, int width, std::string_view fill) {
+  return PadRight(text, width, fill);
+}
 
 std::string PadMs(std::string_view text, int width) {
   const int n = Length16(text);
-  return (n < width ? std::string(static_cast<size_t>(width - n), ' ') : std::string()) + std::string(text) + "ms";
+  return (n < width ? std::string(static_cast<size_t>(width - n), ' ') : std::string()) + std::string(text) +
+         "ms";
 }
 
 std::string GroupThousands(std::string_view text, std::string_view separator) {
@@ -181,7 +186,8 @@ std::vector<int32_t> RandomPermutations(int n, int count) {
   std::vector<int32_t> work(static_cast<size_t>(n) + 1, 0);
   for (int r = 1; r <= count; ++r) {
     for (int i = 0; i < n; ++i) work[static_cast<size_t>(i)] = i;
-    for (int j = 0; j <= n - 2; ++j) std::swap(work[static_cast<size_t>(j)], work[static_cast<size_t>(rt::Rand(j, n - 1))]);
+    for (int j = 0; j <= n - 2; ++j)
+      std::swap(work[static_cast<size_t>(j)], work[static_cast<size_t>(rt::Rand(j, n - 1))]);
     std::copy_n(work.begin(), n, table.begin() + static_cast<ptrdiff_t>(r - 1) * n);
   }
   return table;
@@ -202,7 +208,9 @@ int NoRepeatHistory::Pick(int low, int high, int first) {
   }
   const int k = size_;
   for (int i = 1; i <= k - 1; ++i) entries_[static_cast<size_t>(i - 1)] = entries_[static_cast<size_t>(i)];
-  const auto recorded = [&](int d) { return std::find(entries_.begin(), entries_.end(), d) != entries_.end(); };
+  const auto recorded = [&](int d) {
+    return std::find(entries_.begin(), entries_.end(), d) != entries_.end();
+  };
   // Draw until a value outside the history comes up, if the range holds one at all.
   const int64_t lo = std::min(low, high), hi = std::max(low, high);
   bool free = hi - lo + 1 > static_cast<int64_t>(entries_.size());

@@ -17,18 +17,14 @@ namespace {
 
 // Truncates toward zero; NaN gives 0 and values beyond the 64-bit range give its nearest end.
 int64_t Trunc64(double x) {
-  if (std::isnan(x))
-    return 0;
-  if (x >= 9223372036854775807.0)
-    return std::numeric_limits<int64_t>::max();
-  if (x <= -9223372036854775808.0)
-    return std::numeric_limits<int64_t>::min();
+  if (std::isnan(x)) return 0;
+  if (x >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+  if (x <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
   return static_cast<int64_t>(x);
 }
 
 std::string Mid(std::string_view text, size_t start, size_t count) {
-  if (start >= text.size())
-    return {};
+  if (start >= text.size()) return {};
   return std::string(text.substr(start, count));
 }
 
@@ -38,8 +34,7 @@ std::string FormatNumber(double x, int decimals, int group) {
   const std::string s = rt::DoubleToString(x);
   int exponent = 0;
   const size_t e = s.find('e', 1);
-  if (e != std::string::npos)
-    exponent = rt::ToInt(std::string_view(s).substr(e + 1));
+  if (e != std::string::npos) exponent = rt::ToInt(std::string_view(s).substr(e + 1));
   std::string integer = s;
   std::string fraction;
   const size_t point = s.find('.', 1);
@@ -51,20 +46,16 @@ std::string FormatNumber(double x, int decimals, int group) {
     const size_t take = decimals > 0 ? std::min(available, static_cast<size_t>(decimals)) : 0;
     fraction = s.substr(point + 1, take);
   }
-  if (group != 0)
-    integer = GroupThousandsDot(integer);
+  if (group != 0) integer = GroupThousandsDot(integer);
   if (exponent != 0) {
     const std::string power = "x10^" + std::to_string(exponent);
-    if (!fraction.empty())
-      return integer + "," + fraction + power;
+    if (!fraction.empty()) return integer + "," + fraction + power;
     return integer.empty() ? std::string() : integer + power;
   }
   return fraction.empty() ? integer : integer + "," + fraction;
 }
 
-std::string FormatNumber2(double x, int decimals, int group) {
-  return FormatNumber(x, decimals, group);
-}
+std::string FormatNumber2(double x, int decimals, int group) { return FormatNumber(x, decimals, group); }
 
 std::string FloatToFixed(float x, int n) {
   // 64-bit parts: whole numbers beyond the int range and up to 18 decimals stay exact.
@@ -79,20 +70,16 @@ std::string DateTimeString(std::string_view date, std::string_view time) {
   static constexpr std::string_view kNumbers = "010203040506070809101112";
   std::string letters = Mid(date, 4, 2);
   for (char& c : letters) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   std::string month;
   const size_t p = letters.size() == 2 ? kLetters.find(letters) : std::string_view::npos;
-  if (p != std::string_view::npos)
-    month = std::string(kNumbers.substr(p, 2));
+  if (p != std::string_view::npos) month = std::string(kNumbers.substr(p, 2));
   return Mid(date, 7, 4) + "-" + month + "-" + Mid(date, 0, 2) + " " + Mid(time, 0, 2) + "." +
          Mid(time, 3, 2) + "." + Mid(time, 6, 2);
 }
 
-std::string DateTimeString() {
-  return DateTimeString(rt::CurrentDate(), rt::CurrentTime());
-}
+std::string DateTimeString() { return DateTimeString(rt::CurrentDate(), rt::CurrentTime()); }
 
 std::string FileTimeString(const std::string& path, const std::string& pattern) {
   const std::optional<std::time_t> when = rt::FileTime(path);
@@ -105,8 +92,7 @@ int DigitsToInt(std::string_view text) {
   uint32_t place = 1;
   for (size_t i = text.size(); i-- > 0;) {
     const char c = text[i];
-    if (c < '0' || c > '9')
-      continue;
+    if (c < '0' || c > '9') continue;
     value += static_cast<uint32_t>(c - '0') * place;
     place *= 10;
   }
@@ -125,9 +111,7 @@ int BinToInt(std::string_view text) {
   return sum;
 }
 
-int BinStrToInt(std::string_view text) {
-  return rt::ToInt("%" + std::string(text));
-}
+int BinStrToInt(std::string_view text) { return rt::ToInt("%" + std::string(text)); }
 
 std::string EncodeUTF8(std::u16string_view text) {
   std::string out;
@@ -159,14 +143,12 @@ std::u16string DecodeUTF8(std::string_view bytes) {
     if (expected > 0) {
       if ((b & 0xC0) == 0x80) {
         payload = payload << 6 | (b & 63);
-        if (--expected == 0)
-          out += static_cast<char16_t>(payload);
+        if (--expected == 0) out += static_cast<char16_t>(payload);
         continue;
       }
       // Interrupted: a two-byte lead stands for itself, a three-byte sequence is lost; the
       // interrupting byte starts over.
-      if (length == 2)
-        out += static_cast<char16_t>(lead);
+      if (length == 2) out += static_cast<char16_t>(lead);
       expected = 0;
     }
     if (b < 0x80) {

@@ -11,8 +11,8 @@ bool SetWindowIconFromExe(const std::string& path, rt::GraphicsWindow* window) {
   const auto image = rt::LoadPixmap(path);
   if (!image || image->Empty()) return false;
   rt::Pixmap pixels = *image;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.Pixels(), pixels.Width(), pixels.Height(), 32,
-                                                            pixels.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.Pixels(), pixels.Width(), pixels.Height(),
+                                                            32, pixels.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) return false;
   SDL_SetWindowIcon(window->Handle(), surface);
   SDL_FreeSurface(surface);
@@ -78,8 +78,10 @@ TWindowInfo GetWindowInfoRec(rt::GraphicsWindow* window) {
   info.wb = y + height + bottom;
   const Uint32 flags = SDL_GetWindowFlags(w);
   if (flags & SDL_WINDOW_SHOWN) info.dwStyle |= WS_VISIBLE;
-  if (flags & SDL_WINDOW_BORDERLESS) info.dwStyle |= WS_POPUP;
-  else info.dwStyle |= WS_CAPTION;
+  if (flags & SDL_WINDOW_BORDERLESS)
+    info.dwStyle |= WS_POPUP;
+  else
+    info.dwStyle |= WS_CAPTION;
   if (flags & SDL_WINDOW_MINIMIZED) info.dwStyle |= WS_MINIMIZE;
   if (flags & SDL_WINDOW_MAXIMIZED) info.dwStyle |= WS_MAXIMIZE;
   if (flags & SDL_WINDOW_ALWAYS_ON_TOP) info.dwExStyle |= WS_EX_TOPMOST;

@@ -39,7 +39,8 @@ DebugReadings ReadDebugValues() {
   r.lightningStrength = LightningStrength;
   r.lightningType = LightningType;
   if (CurrentMap && CurrentMap->LOADED != 0 && r.column < TBSP::GRID && r.row < TBSP::GRID) {
-    const TBSPentities* entity = CurrentMap->MAPINFO[static_cast<size_t>(r.column)][static_cast<size_t>(r.row)];
+    const TBSPentities* entity =
+        CurrentMap->MAPINFO[static_cast<size_t>(r.column)][static_cast<size_t>(r.row)];
     if (entity != nullptr) {
       r.hasCellClass = true;
       r.cellClass = entity->ClassName;

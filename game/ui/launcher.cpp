@@ -65,9 +65,7 @@ int ScanMapFolder(const std::string& folder, int depth, int selected) {
   return selected;
 }
 
-std::string SizeText(int width, int height) {
-  return rt::IntToString(width) + "x" + rt::IntToString(height);
-}
+std::string SizeText(int width, int height) { return rt::IntToString(width) + "x" + rt::IntToString(height); }
 
 void FreeLauncher() {
   rt::FreeGadget(LauncherWindow);
@@ -97,8 +95,7 @@ void Launch() {
   FreeLauncher();
   rt::PollSystem();
   rt::StopGui();
-  if (!OpenGameGraphics(ScreenWidth, ScreenHeight, !choice.windowed))
-    rt::End(1);
+  if (!OpenGameGraphics(ScreenWidth, ScreenHeight, !choice.windowed)) rt::End(1);
   rt::HideMouse();
   LauncherDone = 1;
 }
@@ -117,25 +114,20 @@ ResolutionItems ListResolutionModes(const std::vector<rt::DisplayMode>& modes, i
     height = DesktopHeight;
   }
   std::fill(ResolutionList.begin(), ResolutionList.end(), std::string());
-  if (ResolutionList.size() < static_cast<size_t>(MaxResolutions))
-    ResolutionList.resize(MaxResolutions);
+  if (ResolutionList.size() < static_cast<size_t>(MaxResolutions)) ResolutionList.resize(MaxResolutions);
   ResolutionItems result;
   int count = 0;
   for (const rt::DisplayMode& mode : modes) {
-    if (count >= MaxResolutions)
-      break;
+    if (count >= MaxResolutions) break;
     // A mode of unknown rate (0 Hz, as virtual displays and remote desktops report it) is not
     // one below 60 Hz: its rows alone decide.
-    if ((mode.hz != 0 && mode.hz < RefreshRate) || mode.height < 720)
-      continue;
+    if ((mode.hz != 0 && mode.hz < RefreshRate) || mode.height < 720) continue;
     const std::string size = SizeText(mode.width, mode.height);
     const auto listed = ResolutionList.begin() + count;
-    if (std::find(ResolutionList.begin(), listed, size) != listed)
-      continue;
+    if (std::find(ResolutionList.begin(), listed, size) != listed) continue;
     result.items.push_back(size + " (" + rt::IntToString(mode.depth) + "bit, " + rt::IntToString(mode.hz) +
                            "Hz)");
-    if (mode.width == width && mode.height == height)
-      result.selected = count;
+    if (mode.width == width && mode.height == height) result.selected = count;
     ResolutionList[static_cast<size_t>(count)] = size;
     ++count;
     WriteLog("Found Resolution: " + size);
@@ -150,8 +142,7 @@ MapItems ListMapChoices(const std::string& folder) {
   const int start = ScanMapFiles(folder);
   result.items.insert(result.items.end(), MapFileList.begin() + static_cast<std::ptrdiff_t>(before),
                       MapFileList.end());
-  if (start >= static_cast<int>(before))
-    result.selected = start - static_cast<int>(before) + 1;
+  if (start >= static_cast<int>(before)) result.selected = start - static_cast<int>(before) + 1;
   return result;
 }
 
@@ -176,16 +167,12 @@ LaunchChoice ChooseLaunch(int resolutionIndex, const std::string& mapText, bool 
   return choice;
 }
 
-bool WantsAutoLaunch(const std::string& autoLaunch) {
-  return Lower(autoLaunch) == "true";
-}
+bool WantsAutoLaunch(const std::string& autoLaunch) { return Lower(autoLaunch) == "true"; }
 
 void ListResolutions(int width, int height) {
   const ResolutionItems listed = ListResolutionModes(rt::GraphicsModes(), width, height);
-  for (const std::string& item : listed.items)
-    rt::AddGadgetItem(ResolutionBox, item);
-  if (listed.selected >= 0)
-    rt::SelectGadgetItem(ResolutionBox, listed.selected);
+  for (const std::string& item : listed.items) rt::AddGadgetItem(ResolutionBox, item);
+  if (listed.selected >= 0) rt::SelectGadgetItem(ResolutionBox, listed.selected);
 }
 
 void QuitGame() {
@@ -219,10 +206,8 @@ void ShowLauncher() {
   rt::CreateLabel("Select Map to load:", c - 230, 45, 128, 24, LauncherPanel);
   MapBox = rt::CreateComboBox(c - 80, 42, 250, 32, LauncherPanel);
   const MapItems maps = ListMapChoices(MapFolder);
-  for (const std::string& item : maps.items)
-    rt::AddGadgetItem(MapBox, item);
-  if (maps.selected >= 0)
-    rt::SelectGadgetItem(MapBox, maps.selected);
+  for (const std::string& item : maps.items) rt::AddGadgetItem(MapBox, item);
+  if (maps.selected >= 0) rt::SelectGadgetItem(MapBox, maps.selected);
 
   rt::CreateLabel("Screen Mode:", c - 230, 75, 128, 24, LauncherPanel);
   FullscreenButton = rt::CreateButton("Fullscreen", c - 80, 75, 96, 24, LauncherPanel, rt::BUTTON_RADIO);
@@ -248,20 +233,15 @@ void ShowLauncher() {
     const rt::Event event = rt::WaitEvent();
     switch (event.id) {
       case rt::EVENT_WINDOWCLOSE:
-      case rt::EVENT_APPTERMINATE:
-        QuitGame();
+      case rt::EVENT_APPTERMINATE: QuitGame();
       case rt::EVENT_GADGETACTION:
-        if (event.source == CancelButton)
-          QuitGame();
-        if (event.source == LaunchButton)
-          Launch();
+        if (event.source == CancelButton) QuitGame();
+        if (event.source == LaunchButton) Launch();
         break;
       case rt::EVENT_GADGETPAINT:
-        if (event.source == LauncherCanvas)
-          DrawTitle();
+        if (event.source == LauncherCanvas) DrawTitle();
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

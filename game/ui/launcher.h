@@ -28,7 +28,7 @@ namespace game {
 // The map the game starts with, or MainMenuName for the main menu.
 extern std::string StartMapName;  // "castle1"
 // "true" (in any case) launches at once with the preselected choices.
-extern std::string AutoLaunch;    // "false"
+extern std::string AutoLaunch;  // "false"
 inline const std::string MainMenuName = "Main Menu";
 // The launcher window is this much higher than its title picture.
 inline constexpr int LauncherExtraHeight = 200;

@@ -31,14 +31,12 @@ std::vector<std::unique_ptr<TButton>>& Buttons() {
 // pixmap of pieceWidth x height; columns and rows outside the source stay transparent.
 std::shared_ptr<rt::Pixmap> CutPiece(const rt::Pixmap& source, int first, int width, int pieceWidth,
                                      int height) {
-  if (pieceWidth <= 0 || height <= 0)
-    return nullptr;
+  if (pieceWidth <= 0 || height <= 0) return nullptr;
   auto piece = std::make_shared<rt::Pixmap>(pieceWidth, height);
   for (int row = 0; row < height && row < source.Height(); ++row) {
     for (int column = 0; column < width && column < pieceWidth; ++column) {
       const int from = first + column;
-      if (from < 0 || from >= source.Width())
-        continue;
+      if (from < 0 || from >= source.Width()) continue;
       piece->WritePixel(column, row, source.ReadPixel(from, row));
     }
   }
@@ -49,9 +47,7 @@ rt::ImageRef ImageOf(const std::shared_ptr<rt::Pixmap>& pixmap) {
   return pixmap ? rt::LoadImage(*pixmap) : nullptr;
 }
 
-int Truncate(float value) {
-  return static_cast<int>(value);
-}
+int Truncate(float value) { return static_cast<int>(value); }
 
 }  // namespace
 
@@ -68,8 +64,7 @@ std::string UpperCaseText(std::string_view text) {
 }
 
 std::string MenuTitle(int id) {
-  if (id < 0)
-    return "";
+  if (id < 0) return "";
   return UpperCaseText(MenuTexts[static_cast<size_t>(id)]);
 }
 
@@ -90,8 +85,7 @@ void TGUI::InitButtons() {
       rightPiece = CutPiece(skin, right, button_width_right, button_width_right, button_height);
     };
     cut(*off_pixmap, px_off_left, px_off_center, px_off_right);
-    if (on_pixmap)
-      cut(*on_pixmap, px_on_left, px_on_center, px_on_right);
+    if (on_pixmap) cut(*on_pixmap, px_on_left, px_on_center, px_on_right);
   }
   off_left = ImageOf(px_off_left);
   off_center = ImageOf(px_off_center);
@@ -114,8 +108,7 @@ void TGUI::DrawBackground() {
   rt::SetBlend(rt::BLEND_SOLID);
   rt::SetColor(128, 128, 128);
   rt::SetScale(1.0f, 1.0f);
-  if (!background)
-    return;
+  if (!background) return;
   for (int i = 0; i <= ScreenWidth / 1024 + 1; ++i) {
     for (int j = 0; j <= ScreenHeight / 1024 + 1; ++j) {
       rt::DrawImage(background, static_cast<float>(1024 * i), static_cast<float>(1024 * j));
@@ -128,8 +121,7 @@ void TGUI::DrawCursor() {
   rt::SetColor(255, 255, 255);
   rt::SetScale(PixelScale * 0.25f, PixelScale * 0.25f);
   rt::SetBlend(rt::BLEND_ALPHA);
-  if (!MainCamera)
-    return;
+  if (!MainCamera) return;
   rt::DrawImage(MediaRegistry.GetImage("CURSORIMAGE"), static_cast<float>(MainCamera->MX),
                 static_cast<float>(MainCamera->MY));
 }
@@ -149,8 +141,7 @@ void TButton::Update() {
 }
 
 bool TButton::Hover() const {
-  if (!MainCamera)
-    return false;
+  if (!MainCamera) return false;
   const float mx = static_cast<float>(MainCamera->MX);
   const float my = static_cast<float>(MainCamera->MY);
   return x1 < mx && mx < x2 && y1 < my && my < y2;
@@ -172,8 +163,7 @@ int TButton::Highlight() {
 }
 
 void TButton::Draw() {
-  if (GameFlags.Get("MAINMENU") == 0)
-    return;
+  if (GameFlags.Get("MAINMENU") == 0) return;
   const float o = overscan;
   x1 = (x - w / 2) * (1 - o);
   y1 = y * (1 - o);
@@ -224,8 +214,7 @@ void TButton::Draw() {
   }
   EndLines();
 
-  if (!hasFont)
-    return;
+  if (!hasFont) return;
   rt::SetColor(0, 0, 0);
   rt::DrawText(title, x - scalex * (tw / 2 - 1), y + ty + 1);
   rt::SetColor(255, 255, 255);
@@ -239,13 +228,9 @@ TButton& TButton::Add(int id) {
   return button;
 }
 
-const std::vector<std::unique_ptr<TButton>>& TButton::List() {
-  return Buttons();
-}
+const std::vector<std::unique_ptr<TButton>>& TButton::List() { return Buttons(); }
 
-void TButton::ClearList() {
-  Buttons().clear();
-}
+void TButton::ClearList() { Buttons().clear(); }
 
 void InitButtons() {
   GameGUI.logo = MediaRegistry.GetImage("LOGO");
@@ -254,8 +239,7 @@ void InitButtons() {
   GameGUI.on_pixmap = MediaRegistry.GetPixmap("BUTTON_ON");
   GameGUI.InitButtons();
   TButton::ClearList();
-  for (int id = 0; id < 6; ++id)
-    TButton::Add(id).title = MenuTexts[static_cast<size_t>(id)];
+  for (int id = 0; id < 6; ++id) TButton::Add(id).title = MenuTexts[static_cast<size_t>(id)];
 }
 
 }  // namespace game

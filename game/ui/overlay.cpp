@@ -26,9 +26,7 @@ namespace game {
 namespace {
 
 // GL calls need a current context with its entry points loaded.
-bool GLReady() {
-  return rt::CurrentGraphics() != nullptr && glActiveTexture != nullptr;
-}
+bool GLReady() { return rt::CurrentGraphics() != nullptr && glActiveTexture != nullptr; }
 
 // One matrix stack and the depth it had right after End2D parked the 2D matrix on it (0: none
 // parked). A parked matrix is only popped when the stack still stands at that depth, so a fresh
@@ -63,9 +61,7 @@ bool HasImaging() {
   return imaging;
 }
 
-bool StackAvailable(const ParkedStack& stack) {
-  return stack.mode != GL_COLOR || HasImaging();
-}
+bool StackAvailable(const ParkedStack& stack) { return stack.mode != GL_COLOR || HasImaging(); }
 
 GLint Query(GLenum name) {
   GLint value = 0;
@@ -76,8 +72,7 @@ GLint Query(GLenum name) {
 void PopParkedMatrices() {
   glActiveTexture(GL_TEXTURE0);  // the texture stack is that of unit 0
   for (ParkedStack& stack : gStacks) {
-    if (!StackAvailable(stack) || stack.parkedDepth == 0)
-      continue;
+    if (!StackAvailable(stack) || stack.parkedDepth == 0) continue;
     if (Query(stack.depthQuery) == stack.parkedDepth) {
       glMatrixMode(stack.mode);
       glPopMatrix();
@@ -89,13 +84,10 @@ void PopParkedMatrices() {
 void ParkMatrices() {
   glActiveTexture(GL_TEXTURE0);
   for (ParkedStack& stack : gStacks) {
-    if (!StackAvailable(stack))
-      continue;
+    if (!StackAvailable(stack)) continue;
     const GLint depth = Query(stack.depthQuery);
-    if (stack.parkedDepth != 0 && depth == stack.parkedDepth)
-      continue;  // parked already
-    if (depth >= Query(stack.maxQuery))
-      continue;
+    if (stack.parkedDepth != 0 && depth == stack.parkedDepth) continue;  // parked already
+    if (depth >= Query(stack.maxQuery)) continue;
     glMatrixMode(stack.mode);
     glPushMatrix();
     stack.parkedDepth = depth + 1;
@@ -120,8 +112,7 @@ void DisableTexturing() {
 // Units per world unit at the depth where one world unit covers one pixel: the camera distance
 // for a field of view across half the screen. Zero for a field of view that has no such depth.
 float PixelDepth(int halfWidth, int fov) {
-  if (fov <= 0 || fov >= 180)
-    return 0.0f;
+  if (fov <= 0 || fov >= 180) return 0.0f;
   return static_cast<float>(halfWidth) *
          (1.0f / std::tan(static_cast<float>(fov) / 2.0f * 3.14159265f / 180.0f));
 }
@@ -130,8 +121,7 @@ void PlaceByPixels(engine::Entity entity, int x, int y, int h, int topAligned, i
   const int hw = ScreenWidth / 2;
   const int hh = ScreenHeight / 2;
   const float depth = PixelDepth(hw, fov);
-  if (depth <= 0.0f)
-    return;
+  if (depth <= 0.0f) return;
   const float py = topAligned != 0 ? -static_cast<float>(y - hh) : -static_cast<float>(y + h - hh);
   engine::PositionEntity(entity, static_cast<float>(x - hw), py, depth);
 }
@@ -178,11 +168,9 @@ void DrawMenu() {
         Begin2D();
       }
     }
-    if (button.id == 5 && button.Hover() && clicked)
-      QuitProgram();
+    if (button.id == 5 && button.Hover() && clicked) QuitProgram();
   }
-  if (GameFlags.Get("CURSOR") != 0)
-    GameGUI.DrawCursor();
+  if (GameFlags.Get("CURSOR") != 0) GameGUI.DrawCursor();
 }
 
 void DrawScroll() {
@@ -212,15 +200,13 @@ void DrawScroll() {
     rt::SetAlpha(1.0f);
     DrawTextBox(text, x, y, width, height, GuiScaleX, 0);
   }
-  if (GameFlags.Get("CURSOR") != 0)
-    GameGUI.DrawCursor();
+  if (GameFlags.Get("CURSOR") != 0) GameGUI.DrawCursor();
 }
 
 }  // namespace
 
 void Begin2D() {
-  if (!GLReady())
-    return;
+  if (!GLReady()) return;
   PopParkedMatrices();
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);
@@ -277,16 +263,13 @@ void DrawOverlay() {
   } else {
     engine::HideEntity(ScrollSprite);
   }
-  if (GameFlags.Get("DEBUG") != 0)
-    DrawDebugInformation();
-  if (GameFlags.Get("FPS") != 0)
-    DrawFPS();
+  if (GameFlags.Get("DEBUG") != 0) DrawDebugInformation();
+  if (GameFlags.Get("FPS") != 0) DrawFPS();
   End2D();
 }
 
 void UseFont(const std::string& key, float alpha) {
-  if (SelectFont(key, alpha, PixelScale, PixelScale))
-    rt::SetScale(1.0f, 1.0f);
+  if (SelectFont(key, alpha, PixelScale, PixelScale)) rt::SetScale(1.0f, 1.0f);
 }
 
 void UseFontScaled(const std::string& key, float alpha, float sx, float sy) {
@@ -299,9 +282,7 @@ void BeginLines() {
   rt::SetScale(1.0f, 1.0f);
 }
 
-void EndLines() {
-  rt::SetScale(gLineScaleX, gLineScaleY);
-}
+void EndLines() { rt::SetScale(gLineScaleX, gLineScaleY); }
 
 void DrawLine2i(int x1, int y1, int x2, int y2) {
   rt::DrawLine(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2),
@@ -329,8 +310,7 @@ void PlaceMeshOnScreen(engine::Entity mesh, int x, int y, float scale, int fov, 
                        float sz) {
   engine::ScaleEntity(mesh, sx * scale, sy * scale, sz * scale);
   const float depth = PixelDepth(ScreenWidth / 2, fov);
-  if (depth <= 0.0f)
-    return;
+  if (depth <= 0.0f) return;
   engine::PositionEntity(mesh, static_cast<float>(x - ScreenWidth / 2),
                          -static_cast<float>(y - ScreenHeight / 2), scale + depth);
 }
@@ -356,8 +336,7 @@ void PlaceSpriteOnScreen(engine::Entity sprite, float x, float y, float w, float
   const float width = static_cast<float>(ScreenWidth), height = static_cast<float>(ScreenHeight);
   const float e = width / 2560.0f;
   const float f = AspectRatio != 0.0f ? height / 1440.0f / ((16.0f / 9.0f) / AspectRatio) : 0.0f;
-  if (e == 0.0f || f == 0.0f)
-    return;
+  if (e == 0.0f || f == 0.0f) return;
   float px = ox + (xs - width * e / 2.0f) / e;
   float py = oy + 1.0f - (ys - height * f / 2.0f) / f;
   const float pz = oz + static_cast<float>(ScreenWidth / 2);
@@ -378,13 +357,11 @@ void DrawTextLines(const std::string& text, float x, float y, const std::string&
 }
 
 void ReattachCanvas(rt::GraphicsTarget* target) {
-  if (target == nullptr)
-    return;
+  if (target == nullptr) return;
   rt::SetGraphics(target);
   const int width = target->TargetWidth();
   const int height = target->TargetHeight();
-  if (engine::GraphicsWidth() == width && engine::GraphicsHeight() == height)
-    return;
+  if (engine::GraphicsWidth() == width && engine::GraphicsHeight() == height) return;
   engine::BeginEngine2D();
   rt::SetGraphics(target);
   rt::SetViewport(0, 0, width, height);
@@ -394,8 +371,7 @@ void ReattachCanvas(rt::GraphicsTarget* target) {
 
 void BeginOrtho2D() {
   engine::BeginEngine2D();
-  if (!GLReady())
-    return;
+  if (!GLReady()) return;
   glDisable(GL_CULL_FACE);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -403,8 +379,6 @@ void BeginOrtho2D() {
   glMatrixMode(GL_MODELVIEW);
 }
 
-void EndOrtho2D() {
-  engine::EndEngine2D();
-}
+void EndOrtho2D() { engine::EndEngine2D(); }
 
 }  // namespace game

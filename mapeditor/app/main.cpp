@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 #include "mapeditor/ui/assets.h"
 #include "mapeditor/ui/editor.h"

@@ -11,9 +11,7 @@ int Neighbour(int k) { return std::abs(k % GridSize); }
 
 std::optional<Cell> CellAtPointer(int mx, int my) {
   if (mx < 0 || my < 0 || mx >= CanvasSize || my >= CanvasSize) return std::nullopt;
-  auto cell = [](int m) {
-    return std::abs(static_cast<int>(m * 1.0 / 1.5 / 16) % GridSize);
-  };
+  auto cell = [](int m) { return std::abs(static_cast<int>(m * 1.0 / 1.5 / 16) % GridSize); };
   return Cell{cell(mx), cell(my)};
 }
 
@@ -107,8 +105,8 @@ std::vector<Tile> TilesForCell(const std::string& c, bool icons, int b, int v) {
   add(icons && c == "DS", 14, v);
   add(icons && c == "DM", 13, v);
   add(icons && c == "DW", 15, v);
-  static const std::pair<const char*, int> fixed[] = {
-      {"Z", 20}, {"MT", 22}, {"ML", 23}, {"MX", 24}, {"MB", 25}, {"MD", 26}};
+  static const std::pair<const char*, int> fixed[] = {{"Z", 20},  {"MT", 22}, {"ML", 23},
+                                                      {"MX", 24}, {"MB", 25}, {"MD", 26}};
   for (auto& [code, id] : fixed) add(icons && c == code, id, 0);
   static const char* const traps[] = {"PLO", "PHA", "PHB", "PAR", "PSP", "PBO", "PGA", "PGB",
                                       "PXA", "PXB", "PXC", "PFF", "PLT", "PLS", "PAT"};

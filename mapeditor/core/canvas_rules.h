@@ -59,8 +59,7 @@ struct Rect {
 };
 // Filled rectangles along the edges of open cells (solid 0) with solid neighbours (solid 1),
 // row by row; solid holds the integer solid value of each cell.
-std::vector<Rect> OutlineRects(const std::array<std::array<int, GridSize>, GridSize>& solid,
-                               float thickness);
+std::vector<Rect> OutlineRects(const std::array<std::array<int, GridSize>, GridSize>& solid, float thickness);
 
 struct Rgb {
   int red = 0, green = 0, blue = 0;

@@ -24,9 +24,7 @@ Grid ParseGridText(std::string_view text) {
   Grid grid;
   SplitLimited(text, '\n', GridSize, [&](int y, std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    SplitLimited(line, ';', GridSize, [&](int x, std::string_view cell) {
-      grid[x][y] = std::string(cell);
-    });
+    SplitLimited(line, ';', GridSize, [&](int x, std::string_view cell) { grid[x][y] = std::string(cell); });
   });
   return grid;
 }

@@ -83,8 +83,7 @@ std::string LevelDatabase::GetLocalizedText(long long id) {
     SQLite::Statement q(db_, std::string("SELECT \"") + LanguageColumn + "\" FROM text WHERE id=?");
     q.bind(1, static_cast<int64_t>(id));
     if (q.executeStep()) return Text(q, 0);
-  } catch (const SQLite::Exception&) {
-  }
+  } catch (const SQLite::Exception&) {}
   return "";
 }
 
@@ -94,8 +93,7 @@ int LevelDatabase::StartPosition(const std::string& name) {
     SQLite::Statement q(db_, "SELECT name FROM maps ORDER BY id");
     for (int position = 0; q.executeStep(); ++position)
       if (Text(q, 0) == name) return position;
-  } catch (const SQLite::Exception&) {
-  }
+  } catch (const SQLite::Exception&) {}
   return 0;
 }
 
@@ -121,7 +119,8 @@ TLegend LevelDatabase::LoadLegend(const rt::Pixmap& sheet) {
       if (tileInside) {
         for (int j = 0; j < LegendTile; ++j)
           for (int i = 0; i < LegendTile; ++i)
-            icon.pixmap.WritePixel(i, j, sheet.ReadPixel(i + LegendTile * icon.x, j + LegendTile * icon.y) | 0xff000000u);
+            icon.pixmap.WritePixel(
+                i, j, sheet.ReadPixel(i + LegendTile * icon.x, j + LegendTile * icon.y) | 0xff000000u);
       }
       bool idInside = icon.id >= 1 && icon.id <= LegendStripTiles;
       if (tileInside && idInside) {
@@ -129,8 +128,7 @@ TLegend LevelDatabase::LoadLegend(const rt::Pixmap& sheet) {
           for (int i = 0; i < LegendTile; ++i)
             legend.LegendStrip.WritePixel(i + LegendTile * (icon.id - 1), j, icon.pixmap.ReadPixel(i, j));
       } else {
-        Console("Legend entry " + rt::IntToString(icon.id) + " [" + icon.sid +
-                "] has no tile in the strip");
+        Console("Legend entry " + rt::IntToString(icon.id) + " [" + icon.sid + "] has no tile in the strip");
       }
       legend.LegendBySid[icon.sid] = icon;
       legend.LegendById[icon.id] = std::move(icon);
@@ -144,8 +142,8 @@ TLegend LevelDatabase::LoadLegend(const rt::Pixmap& sheet) {
 std::vector<TMaps> LevelDatabase::LoadLevelList() {
   std::vector<TMaps> maps;
   try {
-    SQLite::Statement q(db_,
-        "SELECT name,text,level,size,type,ambient,matrix,height,prefabs,id FROM maps ORDER BY id");
+    SQLite::Statement q(
+        db_, "SELECT name,text,level,size,type,ambient,matrix,height,prefabs,id FROM maps ORDER BY id");
     while (q.executeStep()) {
       TMaps m;
       m.id = static_cast<int>(maps.size());
@@ -175,8 +173,7 @@ std::vector<std::string> NamesOf(LevelDatabase& db, const char* sql) {
   try {
     SQLite::Statement q(db.Connection(), sql);
     while (q.executeStep()) ids.push_back(Int(q, 0));
-  } catch (const SQLite::Exception&) {
-  }
+  } catch (const SQLite::Exception&) {}
   std::vector<std::string> names;
   for (long long id : ids) names.push_back(db.GetLocalizedText(id));
   return names;
@@ -239,12 +236,12 @@ bool LevelDatabase::SaveMap(const TMaps& map, const std::string& matrix, const s
   try {
     SQLite::Transaction transaction(db_);
     SQLite::Statement q(db_,
-        "UPDATE maps SET matrix=?,height=?,"
-        "walltex=?,wallang=?,wallxs=?,wallys=?,"
-        "floortex=?,floorang=?,floorxs=?,floorys=?,"
-        "ceiltex=?,ceilang=?,ceilxs=?,ceilys=?,"
-        "toptex=?,topang=?,topxs=?,topys=?,"
-        "startx=?,starty=?,startang=?,prefabs=? WHERE id=?");
+                        "UPDATE maps SET matrix=?,height=?,"
+                        "walltex=?,wallang=?,wallxs=?,wallys=?,"
+                        "floortex=?,floorang=?,floorxs=?,floorys=?,"
+                        "ceiltex=?,ceilang=?,ceilxs=?,ceilys=?,"
+                        "toptex=?,topang=?,topxs=?,topys=?,"
+                        "startx=?,starty=?,startang=?,prefabs=? WHERE id=?");
     int k = 1;
     q.bind(k++, matrix);
     q.bind(k++, height);

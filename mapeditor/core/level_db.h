@@ -38,7 +38,7 @@ struct TTextureRow {
 struct TMapSettings {
   std::array<TTextureRow, 4> textures;  // Wall, Floor, Ceiling, Top
   std::string startx, starty, startang;
-  std::string prefabs;                  // settings file name without folder and ".ini"
+  std::string prefabs;  // settings file name without folder and ".ini"
 };
 
 class LevelDatabase {

@@ -20,15 +20,15 @@ using Grid = std::array<std::array<std::string, GridSize>, GridSize>;
 // `rowid` is the row's own `id` column, which addresses the row in the read and the save.
 struct TMaps {
   int id = 0;
-  std::string map;        // `name`: base name of the level's files
-  std::string mapname;    // display name, with " " + level appended when level > 0
+  std::string map;      // `name`: base name of the level's files
+  std::string mapname;  // display name, with " " + level appended when level > 0
   int maplevel = 0;
   int mapsize = 0;
   int maptype = 0;
   int mapambient = 0;
-  std::string mapmatrix;  // `matrix` as GridText
-  std::string mapheight;  // `height` as GridText
-  std::string mapprefabs; // `prefabs` + ".ini"
+  std::string mapmatrix;   // `matrix` as GridText
+  std::string mapheight;   // `height` as GridText
+  std::string mapprefabs;  // `prefabs` + ".ini"
   long long rowid = 0;
 };
 

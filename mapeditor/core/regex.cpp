@@ -64,8 +64,8 @@ bool Regex::FindFirst(std::string_view text, size_t start, PatternMatch& match, 
   std::unique_ptr<pcre2_match_data, DataFree> data(pcre2_match_data_create_from_pattern(code_, nullptr));
   std::unique_ptr<pcre2_match_context, ContextFree> context(pcre2_match_context_create(nullptr));
   pcre2_set_match_limit(context.get(), matchLimit);
-  const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, data.get(),
-                             context.get());
+  const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0,
+                             data.get(), context.get());
   if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc < 0) Fail(rc);
   const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data.get());

@@ -51,7 +51,8 @@ std::array<int, 3> ParseRgb(std::string_view text) {
   size_t start = 0;
   for (int k = 0; k < 3 && start <= text.size(); ++k) {
     size_t comma = text.find(',', start);
-    std::string_view part = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    std::string_view part =
+        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     rgb[k] = rt::ToInt(part);
     if (comma == std::string_view::npos) break;
     start = comma + 1;
@@ -83,7 +84,8 @@ void AdvanceProgress(ExportProgress& progress, int amount) {
   int64_t now = rt::Millisecs();
   if (now > progress.ExportProgressNext) {
     float value = progress.ExportProgressMax > 0
-                      ? static_cast<float>(progress.ExportProgressTotal * 1.0 / static_cast<double>(progress.ExportProgressMax))
+                      ? static_cast<float>(progress.ExportProgressTotal * 1.0 /
+                                           static_cast<double>(progress.ExportProgressMax))
                       : 0.0f;
     if (progress.SetBar) progress.SetBar(value);
     progress.ExportProgressNext = now + 100;

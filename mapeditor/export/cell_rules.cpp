@@ -31,12 +31,8 @@ constexpr StairRule kStairs[4] = {
     {-1, 0, "HWU", "HWD", "Stairs Up West", "Stairs Down West", 270},
 };
 
-std::string_view Letter(const std::string& code) {
-  return std::string_view(code).substr(0, 1);
-}
-std::string_view Pair(const std::string& code) {
-  return std::string_view(code).substr(0, 2);
-}
+std::string_view Letter(const std::string& code) { return std::string_view(code).substr(0, 1); }
+std::string_view Pair(const std::string& code) { return std::string_view(code).substr(0, 2); }
 
 // The clamped letters around a cell.
 struct Around {
@@ -50,23 +46,15 @@ Around Clamped(const Grid& m, int size, int x, int y) {
           at(cx - 1, cy - 1), at(cx + 1, cy - 1), at(cx - 1, cy + 1), at(cx + 1, cy + 1)};
 }
 
-bool Closed(std::string_view l) {
-  return l == "W";
-}
-bool OpenToStair(std::string_view l) {
-  return l != "W" && l != "B";
-}
+bool Closed(std::string_view l) { return l == "W"; }
+bool OpenToStair(std::string_view l) { return l != "W" && l != "B"; }
 
 // The stair pattern that fits (0 north, 1 east, 2 south, 3 west), or -1.
 int StairPattern(const Around& a) {
-  if (Closed(a.w) && Closed(a.e) && Closed(a.n) && OpenToStair(a.s))
-    return 0;
-  if (Closed(a.n) && Closed(a.s) && Closed(a.e) && OpenToStair(a.w))
-    return 1;
-  if (Closed(a.w) && Closed(a.s) && Closed(a.e) && OpenToStair(a.n))
-    return 2;
-  if (Closed(a.w) && Closed(a.s) && Closed(a.n) && OpenToStair(a.e))
-    return 3;
+  if (Closed(a.w) && Closed(a.e) && Closed(a.n) && OpenToStair(a.s)) return 0;
+  if (Closed(a.n) && Closed(a.s) && Closed(a.e) && OpenToStair(a.w)) return 1;
+  if (Closed(a.w) && Closed(a.s) && Closed(a.e) && OpenToStair(a.n)) return 2;
+  if (Closed(a.w) && Closed(a.s) && Closed(a.n) && OpenToStair(a.e)) return 3;
   return -1;
 }
 
@@ -74,8 +62,7 @@ int StairPattern(const Around& a) {
 // its height, a door or a stair up to the first level (their pieces and the door's upper
 // walls close them above it), a wall or the outside not at all.
 int RoofOf(const std::string& side, int height) {
-  if (side == "W" || side == "-")
-    return 0;
+  if (side == "W" || side == "-") return 0;
   const std::string_view l = Letter(side);
   return l == "D" || l == "S" ? 1 : height;
 }
@@ -89,14 +76,11 @@ void TMapexport::FirstPass() {
       Step();
       const std::string& code = m[static_cast<size_t>(x)][static_cast<size_t>(y)];
       const std::string_view pair = Pair(code);
-      if (pair != "SU" && pair != "SD")
-        continue;
+      if (pair != "SU" && pair != "SD") continue;
       const int p = StairPattern(Clamped(m, MAP_SIZE, x, y));
-      if (p < 0)
-        continue;
+      if (p < 0) continue;
       const int fx = x + kStairs[p].dx, fy = y + kStairs[p].dy;
-      if (fx < 0 || fy < 0 || fx >= MAP_SIZE || fy >= MAP_SIZE)
-        continue;
+      if (fx < 0 || fy < 0 || fx >= MAP_SIZE || fy >= MAP_SIZE) continue;
       MAP_FLAG[static_cast<size_t>(fx)][static_cast<size_t>(fy)] =
           pair == "SU" ? kStairs[p].up : kStairs[p].down;
     }
@@ -136,14 +120,10 @@ void TMapexport::SecondPass() {
       const std::string& west = x > 0 ? m[static_cast<size_t>(x - 1)][static_cast<size_t>(y)] : outside;
       const std::string& east =
           x < MAP_SIZE - 1 ? m[static_cast<size_t>(x + 1)][static_cast<size_t>(y)] : outside;
-      if (y > 0)
-        sideH[0] = heightOf(x, y - 1);
-      if (y < MAP_SIZE - 1)
-        sideH[1] = heightOf(x, y + 1);
-      if (x > 0)
-        sideH[2] = heightOf(x - 1, y);
-      if (x < MAP_SIZE - 1)
-        sideH[3] = heightOf(x + 1, y);
+      if (y > 0) sideH[0] = heightOf(x, y - 1);
+      if (y < MAP_SIZE - 1) sideH[1] = heightOf(x, y + 1);
+      if (x > 0) sideH[2] = heightOf(x - 1, y);
+      if (x < MAP_SIZE - 1) sideH[3] = heightOf(x + 1, y);
       auto open = [](const std::string& side) { return side != "W" && side != "-"; };
 
       int64_t xmin = B * x, xmax = B * (x + 1), ymax = -B * y, ymin = -B * (y + 1);
@@ -175,8 +155,7 @@ void TMapexport::SecondPass() {
         const int top = std::max(h + 1, highest);
         const bool step = highest > h;
         const bool prefabCeiling = prefab.PREFAB_CEILING.size() > 5 && letter != "D";
-        if (prefabCeiling)
-          record("CEI", "", x, y, B * (h - 1), 0);
+        if (prefabCeiling) record("CEI", "", x, y, B * (h - 1), 0);
         // A ceiling piece brings sides of its own that need not close a step, so a step is
         // written over the piece as well.
         if (!prefabCeiling || step) {
@@ -212,25 +191,16 @@ void TMapexport::SecondPass() {
         const int first = overStair ? kStairLevels : letter == "D" ? 1 : 0;
         const int top = overStair ? highest : std::max(h, highest);
         for (int l = 0; l < top; ++l) {
-          if (sideH[0] < l + 1)
-            sn = 0;
-          if (sideH[1] < l + 1)
-            ss = 0;
-          if (sideH[2] < l + 1)
-            sw = 0;
-          if (sideH[3] < l + 1)
-            se = 0;
-          if (l < first)
-            continue;
+          if (sideH[0] < l + 1) sn = 0;
+          if (sideH[1] < l + 1) ss = 0;
+          if (sideH[2] < l + 1) sw = 0;
+          if (sideH[3] < l + 1) se = 0;
+          if (l < first) continue;
           if (l > 0) {
-            if (Letter(north) == "D")
-              sn = 0;
-            if (Letter(south) == "D")
-              ss = 0;
-            if (Letter(west) == "D")
-              sw = 0;
-            if (Letter(east) == "D")
-              se = 0;
+            if (Letter(north) == "D") sn = 0;
+            if (Letter(south) == "D") ss = 0;
+            if (Letter(west) == "D") sw = 0;
+            if (Letter(east) == "D") se = 0;
           }
           const int cap = l == top - 1 ? 1 : 0;
           const int opening = letter == "D" && l == 1 ? 1 : 0;
@@ -287,8 +257,7 @@ void TMapexport::SecondPass() {
         e.y = static_cast<float>(-B * y);
         e.z = 0;
         float angle = static_cast<float>(Uniform(0.0, 360.0));
-        if (angle >= 360.0f)
-          angle = 0.0f;
+        if (angle >= 360.0f) angle = 0.0f;
         e.angle = angle;
         entities.push_back(e);
       }

@@ -13,8 +13,7 @@ ExportOutcome RunExport(const ExportInput& input) {
   const std::function<int64_t()> clock = input.clock ? input.clock : [] { return rt::Millisecs(); };
   const int64_t started = clock();
   auto ex = std::make_unique<TMapexport>();
-  if (input.console)
-    ex->console = input.console;
+  if (input.console) ex->console = input.console;
   ex->MAP_PATH = input.mapFolder;
   ex->MAP_NAME = input.name;
   ex->MAP_SIZE = GridSize;
@@ -40,13 +39,11 @@ ExportOutcome RunExport(const ExportInput& input) {
     if (!LoadPrefabSettings(input.prefabSettingsPath, input.prefabFolder, ex->prefab, ex->console)) {
       outcome.message = "Error : the prefab settings file " + input.prefabSettingsPath +
                         " cannot be read; the map was not exported";
-      if (ex->console)
-        ex->console(outcome.message);
+      if (ex->console) ex->console(outcome.message);
       outcome.exporter = std::move(ex);
       return outcome;
     }
-    if (input.showProgressBar)
-      input.showProgressBar(true);
+    if (input.showProgressBar) input.showProgressBar(true);
     if (input.progress != nullptr) {
       input.progress->ExportProgressTotal = 0;
       input.progress->ExportProgressMax =
@@ -61,10 +58,8 @@ ExportOutcome RunExport(const ExportInput& input) {
     outcome.ok = error.empty();
     outcome.message = outcome.ok ? ex->Summary(clock() - started) : error;
   }
-  if (input.progress != nullptr && input.progress->SetBar)
-    input.progress->SetBar(1.0f);
-  if (input.showProgressBar)
-    input.showProgressBar(false);
+  if (input.progress != nullptr && input.progress->SetBar) input.progress->SetBar(1.0f);
+  if (input.showProgressBar) input.showProgressBar(false);
   outcome.exporter = std::move(ex);
   return outcome;
 }

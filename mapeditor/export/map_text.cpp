@@ -32,13 +32,11 @@ TMapexport::TMapexport() {
 }
 
 void TMapexport::Step(int amount) {
-  if (progress != nullptr)
-    AdvanceProgress(*progress, amount);
+  if (progress != nullptr) AdvanceProgress(*progress, amount);
 }
 
 void TMapexport::Console(const std::string& line) const {
-  if (console)
-    console(line);
+  if (console) console(line);
 }
 
 double TMapexport::Uniform(double low, double high) {
@@ -59,14 +57,11 @@ std::string TMapexport::FILLZERO(float value, int decimals, int digits) {
   std::snprintf(digitsText, sizeof digitsText, "%.0f", std::fabs(n));
   const size_t length = std::strlen(digitsText);
   std::string integer = v < 0 ? "-" : "";
-  if (static_cast<int>(length) < digits)
-    integer.append(static_cast<size_t>(digits) - length, '0');
+  if (static_cast<int>(length) < digits) integer.append(static_cast<size_t>(digits) - length, '0');
   integer.append(digitsText, length);
-  if (decimals <= 0)
-    return integer;
+  if (decimals <= 0) return integer;
   int tenth = static_cast<int>(std::floor(std::fabs(v - n) * 10.0));
-  if (tenth > 9)
-    tenth = 9;
+  if (tenth > 9) tenth = 9;
   return integer + "." + static_cast<char>('0' + tenth) + std::string(static_cast<size_t>(decimals - 1), '0');
 }
 
@@ -78,12 +73,9 @@ std::string TMapexport::WriteBrush(int number, int64_t xmax, int64_t xmin, int64
   face.fill(&TEXTURE_CAULK);
   const int args[6] = {top, north, east, bottom, south, west};
   for (size_t i = 0; i < 6; ++i)
-    if (args[i] == 1)
-      face[i] = &texture;
-  if (topTexture != 0)
-    face[0] = &TEXTURE_TOP;
-  if (ceilingTexture != 0)
-    face[3] = &TEXTURE_CEILING;
+    if (args[i] == 1) face[i] = &texture;
+  if (topTexture != 0) face[0] = &TEXTURE_TOP;
+  if (ceilingTexture != 0) face[3] = &TEXTURE_CEILING;
   // The six bounds as text once; each plane point picks the minimum (0) or maximum (1) of x, y, z.
   struct Number {
     char text[24];
@@ -153,14 +145,10 @@ std::string TMapexport::WriteEntity(int number, const TMapEntity& e) {
   out += KeyLine("origin",
                  FILLZERO(e.x - half, 6, 0) + " " + FILLZERO(e.y - half, 6, 0) + " " + FILLZERO(e.z, 6, 0));
   out += KeyLine("angle", FILLZERO(e.angle, 6, 0));
-  if (!model.empty())
-    out += KeyLine("model", model);
-  if (!modelscale.empty())
-    out += KeyLine("modelscale", modelscale);
-  if (!spawnflags.empty())
-    out += KeyLine("spawnflags", spawnflags);
-  if (!id.empty())
-    out += KeyLine("id", id);
+  if (!model.empty()) out += KeyLine("model", model);
+  if (!modelscale.empty()) out += KeyLine("modelscale", modelscale);
+  if (!spawnflags.empty()) out += KeyLine("spawnflags", spawnflags);
+  if (!id.empty()) out += KeyLine("id", id);
   out += "}\n";
   return out;
 }
@@ -176,12 +164,9 @@ const std::string* TMapexport::PrefabText(const TMapPrefab& p, float& angle) con
     return a == 0 ? &n : a == 90 ? &e : a == 180 ? &s : a == 270 ? &w : nullptr;
   };
   const PrefabTable& t = prefab;
-  if (p.cat == "D")
-    return two(t.PREFAB_DOOR_X, t.PREFAB_DOOR_Y);
-  if (p.cat == "SD")
-    return two(t.PREFAB_SECRETDOOR_X, t.PREFAB_SECRETDOOR_Y);
-  if (p.cat == "DW")
-    return two(t.PREFAB_DOORTOWALL_X, t.PREFAB_DOORTOWALL_Y);
+  if (p.cat == "D") return two(t.PREFAB_DOOR_X, t.PREFAB_DOOR_Y);
+  if (p.cat == "SD") return two(t.PREFAB_SECRETDOOR_X, t.PREFAB_SECRETDOOR_Y);
+  if (p.cat == "DW") return two(t.PREFAB_DOORTOWALL_X, t.PREFAB_DOORTOWALL_Y);
   if (p.cat == "SUP")
     return four(t.PREFAB_STAIR_UP_N, t.PREFAB_STAIR_UP_E, t.PREFAB_STAIR_UP_S, t.PREFAB_STAIR_UP_W);
   if (p.cat == "SDN")
@@ -190,14 +175,10 @@ const std::string* TMapexport::PrefabText(const TMapPrefab& p, float& angle) con
     angle = p.angle;
     return &t.PREFAB_BOOKSHELF;
   }
-  if (p.cat == "COL")
-    return &t.PREFAB_COLUMN;
-  if (p.cat == "DIG")
-    return &t.PREFAB_DIG;
-  if (p.cat == "BLK")
-    return &t.PREFAB_BLOCK;
-  if (p.cat == "CEI")
-    return &t.PREFAB_CEILING;
+  if (p.cat == "COL") return &t.PREFAB_COLUMN;
+  if (p.cat == "DIG") return &t.PREFAB_DIG;
+  if (p.cat == "BLK") return &t.PREFAB_BLOCK;
+  if (p.cat == "CEI") return &t.PREFAB_CEILING;
   return nullptr;
 }
 
@@ -211,8 +192,7 @@ void TMapexport::BuildContent() {
   prefabs.clear();
   stageMs.fill(0);
   auto stamp = [&](size_t i) {
-    if (clock)
-      stageMs[i] = clock();
+    if (clock) stageMs[i] = clock();
   };
   stamp(0);
   std::vector<std::string> brushTexts, entityTexts, doorTexts;
@@ -245,8 +225,7 @@ void TMapexport::BuildContent() {
   for (int n = 1; n <= customs; ++n) {
     Step();
     const std::string& entry = prefab.PREFAB_CUSTOM[static_cast<size_t>(n)];
-    if (entry.empty())
-      continue;
+    if (entry.empty()) continue;
     const std::string T = AddCustomPrefab(entry, "C" + std::to_string(n), prefabs);
     Console("Parsing Custom Prefab #" + std::to_string(n));
     brushTexts.push_back(FuncGroupToWorldSpawn(T, BRUSHCOUNT, n));
@@ -260,14 +239,12 @@ void TMapexport::BuildContent() {
     Step();
     float angle = 0;
     const std::string* text = PrefabText(p, angle);
-    if (text == nullptr || text->empty())
-      continue;
+    if (text == nullptr || text->empty()) continue;
     const std::string S = RelocatePrefab(*text, p.x, p.y, p.z, angle, 0);
     brushTexts.push_back(FuncGroupToWorldSpawn(S, BRUSHCOUNT, 0));
     entityTexts.push_back(ParsePrefabEntities(S, ENTITYCOUNT));
     doorTexts.push_back(ParsePrefabDoors(S, 0));
-    if (!p.fullcat.empty())
-      Console("Added " + p.fullcat + " Prefab");
+    if (!p.fullcat.empty()) Console("Added " + p.fullcat + " Prefab");
   }
   stamp(3);
 
@@ -282,8 +259,7 @@ void TMapexport::BuildContent() {
   Console("Adding Prefab Entities");
   for (const std::string& t : entityTexts) {
     Step();
-    if (t.empty())
-      continue;
+    if (t.empty()) continue;
     CONTENT += kEntitySection;
     CONTENT += t;
     CONTENT += '\n';
@@ -291,8 +267,7 @@ void TMapexport::BuildContent() {
   Console("Adding Prefab Doors");
   for (const std::string& t : doorTexts) {
     Step();
-    if (t.empty())
-      continue;
+    if (t.empty()) continue;
     CONTENT += kDoorSection;
     CONTENT += t;
     CONTENT += '\n';
@@ -344,8 +319,7 @@ std::string TMapexport::Summary(int64_t elapsedMs) const {
       {COLUMNCOUNT, " Columns"},          {PREFABCOUNT, " Custom Prefabs"}, {DIGCOUNT, " Diggable Blocks"},
       {BLOCKCOUNT, " Solid Blocks"},
   };
-  for (const auto& [count, label] : lines)
-    s += FormatThousands(count) + label + "\n";
+  for (const auto& [count, label] : lines) s += FormatThousands(count) + label + "\n";
   s += "\nin " + std::to_string(elapsedMs) + "ms\n";
   return s;
 }
@@ -360,11 +334,9 @@ int StartAngleFromFacing(int facing) {
 }
 
 bool IsPlainLevelName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..")
-    return false;
+  if (name.empty() || name == "." || name == "..") return false;
   for (char c : name)
-    if (c == '/' || c == '\\' || c == '\0')
-      return false;
+    if (c == '/' || c == '\\' || c == '\0') return false;
   return true;
 }
 

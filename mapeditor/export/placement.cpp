@@ -51,10 +51,8 @@ std::string Unjoined(std::string text) {
 }
 
 std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-    s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-    s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
@@ -62,31 +60,27 @@ std::string_view TrimBlanks(std::string_view s) {
 // inside +-2^30 so that the arithmetic after them cannot overflow.
 int64_t Coord(std::string_view text) {
   const double v = rt::ToDouble(text);
-  if (!std::isfinite(v))
-    return 0;
+  if (!std::isfinite(v)) return 0;
   return static_cast<int64_t>(std::trunc(std::clamp(v, -1073741824.0, 1073741824.0)));
 }
 
 float Real(std::string_view text) {
   const double v = rt::ToDouble(text);
-  if (!std::isfinite(v))
-    return 0.0f;
+  if (!std::isfinite(v)) return 0.0f;
   return static_cast<float>(std::clamp(v, -3.0e38, 3.0e38));
 }
 
 std::string RemoveChar(std::string_view s, char c) {
   std::string out;
   for (char k : s)
-    if (k != c)
-      out += k;
+    if (k != c) out += k;
   return out;
 }
 
 // The value part of a key line: the text after the first `" "`, without quotes.
 bool ValuePart(std::string_view line, std::string& value) {
   const size_t p = line.find("\" \"");
-  if (p == std::string_view::npos)
-    return false;
+  if (p == std::string_view::npos) return false;
   value = RemoveChar(line.substr(p + 3), '"');
   return true;
 }
@@ -95,10 +89,8 @@ bool ValuePart(std::string_view line, std::string& value) {
 size_t BlockEnd(std::string_view text, size_t open) {
   int depth = 0;
   for (size_t i = open; i < text.size(); ++i) {
-    if (text[i] == '{')
-      ++depth;
-    if (text[i] == '}' && --depth == 0)
-      return i + 1;
+    if (text[i] == '{') ++depth;
+    if (text[i] == '}' && --depth == 0) return i + 1;
   }
   return std::string_view::npos;
 }
@@ -125,8 +117,7 @@ struct PlaneLine {
 PlaneLine ParsePlane(std::string_view line) {
   std::string flat, single;
   for (char c : line)
-    if (c != '(' && c != ')')
-      flat += c;
+    if (c != '(' && c != ')') flat += c;
   for (size_t i = 0; i < flat.size();) {
     if (flat[i] == ' ' && i + 1 < flat.size() && flat[i + 1] == ' ') {
       single += ' ';
@@ -180,8 +171,7 @@ const PlaneLine& CachedPlane(std::string_view line) {
   thread_local std::unordered_map<std::string, PlaneLine, TextHash, std::equal_to<>> cache;
   auto it = cache.find(line);
   if (it == cache.end()) {
-    if (cache.size() > 65536)
-      cache.clear();
+    if (cache.size() > 65536) cache.clear();
     it = cache.emplace(std::string(line), ParsePlane(line)).first;
   }
   return it->second;
@@ -200,11 +190,9 @@ void AppendPlane(std::string& out, std::string_view line, int64_t block, int x, 
                  const Turn* turn) {
   for (const PlaneLine::Piece& piece : CachedPlane(line).pieces) {
     out += piece.text;
-    if (!piece.point)
-      continue;
+    if (!piece.point) continue;
     int64_t X = piece.x, Y = piece.y;
-    if (turn != nullptr)
-      (*turn)(X, Y);
+    if (turn != nullptr) (*turn)(X, Y);
     out += "( ";
     AppendInt(out, X + block + x);
     out += ' ';
@@ -228,8 +216,7 @@ std::array<float, 2> TMapexport::RotateOrigin(std::array<float, 2>& p, const std
 
 std::string TMapexport::RelocatePrefab(const std::string& text, int x, int y, int z, float angle,
                                        int rotate) const {
-  if (text.find(kPrefabEndMark) == std::string::npos)
-    return "";
+  if (text.find(kPrefabEndMark) == std::string::npos) return "";
   const float B = static_cast<float>(BLOCKSIZE);
   std::string className;
   bool patch = false;
@@ -243,8 +230,7 @@ std::string TMapexport::RelocatePrefab(const std::string& text, int x, int y, in
     py = Coord(std::to_string(r[1]));
   };
   for (std::string_view piece : rt::Split(text, "#")) {
-    if (piece == kPrefabEndMark)
-      break;
+    if (piece == kPrefabEndMark) break;
     // Brush planes, most of the lines, move without a copy of their text.
     if (!patch && piece.starts_with("( ") && !piece.starts_with("( ( ")) {
       AppendPlane(out, piece, BLOCKSIZE, x, y, z, turns() ? &turn : nullptr);
@@ -253,15 +239,13 @@ std::string TMapexport::RelocatePrefab(const std::string& text, int x, int y, in
     }
     std::string line(piece);
     std::string value;
-    if (line.starts_with("\"classname\"") && ValuePart(line, value))
-      className = value;
+    if (line.starts_with("\"classname\"") && ValuePart(line, value)) className = value;
     if (line.starts_with("\"angle\"") && ValuePart(line, value)) {
       line = "\"angle\" \"" + FILLZERO(Real(value) - angle, 6, 0) + "\"";
     } else if (line.starts_with("\"origin\"") && ValuePart(line, value)) {
       std::vector<std::string_view> parts;
       for (std::string_view p : rt::Split(value, " "))
-        if (!p.empty())
-          parts.push_back(p);
+        if (!p.empty()) parts.push_back(p);
       float X = parts.size() > 0 ? Real(parts[0]) : 0.0f;
       float Y = parts.size() > 1 ? Real(parts[1]) : 0.0f;
       const float Z = parts.size() > 2 ? Real(parts[2]) : 0.0f;
@@ -289,21 +273,18 @@ std::string TMapexport::RelocatePrefab(const std::string& text, int x, int y, in
       for (std::string_view point : rt::Split(rows, "|")) {
         std::vector<std::string_view> parts;
         for (std::string_view p : rt::Split(point, " "))
-          if (!p.empty())
-            parts.push_back(p);
+          if (!p.empty()) parts.push_back(p);
         int64_t X = parts.size() > 0 ? Coord(parts[0]) : 0;
         int64_t Y = parts.size() > 1 ? Coord(parts[1]) : 0;
         int64_t Z = parts.size() > 2 ? Coord(parts[2]) : 0;
-        if (turns())
-          turn(X, Y);
+        if (turns()) turn(X, Y);
         X += BLOCKSIZE + x;
         Y = Y - BLOCKSIZE - y;
         Z += z;
         next += " ( " + rt::FloatToString(static_cast<float>(X)) + " " +
                 rt::FloatToString(static_cast<float>(Y)) + " " + rt::FloatToString(static_cast<float>(Z)) +
                 " ";
-        for (size_t i = 3; i < parts.size(); ++i)
-          next += rt::FloatToString(Real(parts[i])) + " ";
+        for (size_t i = 3; i < parts.size(); ++i) next += rt::FloatToString(Real(parts[i])) + " ";
         next += ")";
       }
       line = next + " )";
@@ -319,12 +300,10 @@ std::string TMapexport::RelocatePrefab(const std::string& text, int x, int y, in
 }
 
 std::string TMapexport::FuncGroupToWorldSpawn(const std::string& text, int first, int /*custom*/) {
-  if (text.empty())
-    return "";
+  if (text.empty()) return "";
   const std::string t = Joined(text, "// entity");
   PatternMatch group;
-  if (!Pattern(PrefabPattern::FuncGroup).FindFirst(t, 0, group, matchLimit))
-    return "";
+  if (!Pattern(PrefabPattern::FuncGroup).FindFirst(t, 0, group, matchLimit)) return "";
   const std::string body = std::string(group.Group(t, 1)) + "}";
   std::string out;
   out.reserve(body.size() + 64);
@@ -344,8 +323,7 @@ std::string TMapexport::FuncGroupToWorldSpawn(const std::string& text, int first
 
 std::string TMapexport::FuncBrushToWorldSpawn(const std::string& text, int /*unused*/, int number,
                                               int custom) {
-  if (text.empty())
-    return "";
+  if (text.empty()) return "";
   const std::string t = Joined(text, "// entity");
   if (custom == 0)
     BRUSHCOUNT += static_cast<int>(Pattern(PrefabPattern::BrushCount).FindAll(t, matchLimit).size());
@@ -360,8 +338,7 @@ std::string TMapexport::FuncBrushToWorldSpawn(const std::string& text, int /*unu
 }
 
 std::string TMapexport::ParsePrefabEntities(const std::string& text, int first) {
-  if (text.empty())
-    return "";
+  if (text.empty()) return "";
   const std::string t = Joined(text);
   std::string out;
   size_t start = 0;
@@ -395,8 +372,7 @@ std::string TMapexport::ParsePrefabEntities(const std::string& text, int first) 
 }
 
 std::string TMapexport::ParsePrefabDoors(const std::string& text, int /*unused*/) {
-  if (text.empty())
-    return "";
+  if (text.empty()) return "";
   const std::string t = Joined(text);
   std::string out;
   for (const PatternMatch& m : Pattern(PrefabPattern::Entity).FindAll(t, matchLimit)) {

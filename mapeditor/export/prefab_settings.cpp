@@ -15,15 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsTrimmed(unsigned char c) {
-  return c <= 32 || c == 127;
-}
+bool IsTrimmed(unsigned char c) { return c <= 32 || c == 127; }
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.front())))
-    s.remove_prefix(1);
-  while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.back())))
-    s.remove_suffix(1);
+  while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
 }
 
@@ -34,8 +30,7 @@ std::vector<std::string_view> SplitLines(std::string_view bytes) {
     const size_t lf = bytes.find('\n', start);
     if (lf == std::string_view::npos) {
       // At least one line is always read; a final LF does not start another line.
-      if (start < bytes.size() || lines.empty())
-        lines.push_back(bytes.substr(start));
+      if (start < bytes.size() || lines.empty()) lines.push_back(bytes.substr(start));
       break;
     }
     lines.push_back(bytes.substr(start, lf - start));
@@ -46,14 +41,11 @@ std::vector<std::string_view> SplitLines(std::string_view bytes) {
 
 std::optional<std::string> ReadRegularFile(const std::string& path) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec))
-    return std::nullopt;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
   const auto size = fs::file_size(path, ec);
-  if (ec || size > kMaxPrefabFileBytes)
-    return std::nullopt;
+  if (ec || size > kMaxPrefabFileBytes) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return std::nullopt;
+  if (!in) return std::nullopt;
   std::string bytes;
   bytes.resize(static_cast<size_t>(size));
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -67,19 +59,15 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
 std::optional<int> CustomNumber(const std::string& key) {
   const std::string rest = rt::RemoveAll(key, "custom");
   size_t i = 0;
-  while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t'))
-    ++i;
+  while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t')) ++i;
   bool negative = false;
-  if (i < rest.size() && (rest[i] == '-' || rest[i] == '+'))
-    negative = rest[i++] == '-';
+  if (i < rest.size() && (rest[i] == '-' || rest[i] == '+')) negative = rest[i++] == '-';
   long long value = 0;
   for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i) {
     value = value * 10 + (rest[i] - '0');
-    if (value >= kPrefabCustomSlots)
-      return std::nullopt;
+    if (value >= kPrefabCustomSlots) return std::nullopt;
   }
-  if (negative && value != 0)
-    return std::nullopt;
+  if (negative && value != 0) return std::nullopt;
   return static_cast<int>(value);
 }
 
@@ -101,8 +89,7 @@ std::string LoadPrefabFile(const std::string& base, bool whole, const std::strin
   const std::string path = base + ".map";
   std::string name =
       path.compare(0, prefabFolder.size(), prefabFolder) == 0 ? path.substr(prefabFolder.size()) : path;
-  if (name == ".map")
-    return "0";
+  if (name == ".map") return "0";
   // Found whatever the case of its name, and only inside the prefab folder.
   const std::optional<std::string> found = rt::ResolveInRoot(prefabFolder, name);
   std::optional<std::string> bytes = found ? ReadRegularFile(*found) : std::nullopt;
@@ -110,8 +97,7 @@ std::string LoadPrefabFile(const std::string& base, bool whole, const std::strin
     console("ERROR: Loading " + path);
     return "0";
   }
-  if (whole)
-    return *bytes;
+  if (whole) return *bytes;
   console("Loading Prefab: " + name);
   return JoinPrefabLines(*bytes);
 }
@@ -152,15 +138,13 @@ void ApplyPrefabSettings(std::string_view text, const std::string& prefabFolder,
   for (std::string_view raw : SplitLines(text)) {
     const std::string_view line = Trim(raw);
     const size_t eq = line.find('=');
-    if (eq == std::string_view::npos)
-      continue;
+    if (eq == std::string_view::npos) continue;
     const std::string key(line.substr(0, eq));
     std::string_view value = line.substr(eq + 1);
     value = value.substr(0, value.find('='));
     const std::string base = prefabFolder + rt::RemoveAll(value, ".map");
     for (const Named& n : named) {
-      if (key != n.key)
-        continue;
+      if (key != n.key) continue;
       for (const auto& [suffix, field] : n.files)
         table.*field = LoadPrefabFile(base + suffix, false, prefabFolder, console);
     }
@@ -186,8 +170,7 @@ bool LoadPrefabSettings(const std::string& path, const std::string& prefabFolder
   table = PrefabTable{};
   const std::optional<std::string> found = rt::ResolvePath(path);
   std::optional<std::string> bytes = found ? ReadRegularFile(*found) : std::nullopt;
-  if (!bytes)
-    return false;
+  if (!bytes) return false;
   ApplyPrefabSettings(*bytes, prefabFolder, table, console);
   return true;
 }

@@ -57,9 +57,11 @@ EditorAssets LoadEditorAssets(const std::string& workFolder) {
   EditorAssets a;
   a.ToolbarIcons = Picture(workFolder, ToolbarIconsName, GeneratedToolbarIcons);
   a.LegendIconSheet = Picture(workFolder, LegendSheetName, GeneratedLegendSheet);
-  if (auto bytes = Bytes(workFolder, EditorFontName)) a.EditorFont = rt::LoadImageFont(std::move(*bytes), 16, rt::FONT_SMOOTH);
+  if (auto bytes = Bytes(workFolder, EditorFontName))
+    a.EditorFont = rt::LoadImageFont(std::move(*bytes), 16, rt::FONT_SMOOTH);
   if (!a.EditorFont)
-    a.EditorFont = rt::LoadImageFont("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", 16, rt::FONT_SMOOTH);
+    a.EditorFont =
+        rt::LoadImageFont("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", 16, rt::FONT_SMOOTH);
   return a;
 }
 

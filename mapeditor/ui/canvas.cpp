@@ -148,9 +148,11 @@ void Editor::DrawCursorCell() {
   const float sx = static_cast<float>(FieldInt(StartXField)), sy = static_cast<float>(FieldInt(StartYField));
   rt::DrawOval((sx * 16 + 4) * 1.5f, (sy * 16 + 4) * 1.5f, 8 * 1.5f, 8 * 1.5f);
   auto d = FacingOffset(rt::SelectedGadgetItem(StartFacingSelector));
-  rt::DrawLine((sx + 0.5f) * CellPx, (sy + 0.5f) * CellPx, (sx + 0.5f + d[0]) * CellPx, (sy + 0.5f + d[1]) * CellPx, true);
+  rt::DrawLine((sx + 0.5f) * CellPx, (sy + 0.5f) * CellPx, (sx + 0.5f + d[0]) * CellPx,
+               (sy + 0.5f + d[1]) * CellPx, true);
   if (at) {
-    std::string status = rt::IntToString(at->x) + "x" + rt::IntToString(at->y) + " [" + rt::IntToString(h) + "]: " + w;
+    std::string status =
+        rt::IntToString(at->x) + "x" + rt::IntToString(at->y) + " [" + rt::IntToString(h) + "]: " + w;
     if (status != status_) {
       status_ = status;
       rt::SetStatusText(MainWindow, status);
@@ -167,7 +169,8 @@ void Editor::PulseHighlightColor() {
 void Editor::SaveMapScreenshot() {
   if (!CurrentMap) return;
   const std::string& map = CurrentMap->map;
-  std::string path = rt::RequestFile("Save Screenshot of map " + map + " to...", "png", true, MapFolder + map + ".png");
+  std::string path =
+      rt::RequestFile("Save Screenshot of map " + map + " to...", "png", true, MapFolder + map + ".png");
   if (path.empty()) return;
   if (rt::SavePixmapPNG(CanvasImage->Pixels(), path, 0, rt::PngFormat::Rgb))
     rt::Notify("Screenshot of map '" + map + "' has been saved to\n" + path, false);

@@ -125,9 +125,7 @@ void Editor::HandleEvent(const rt::Event& e) {
   if (ended_) return;
   switch (e.id) {
     case rt::EVENT_APPTERMINATE:
-    case rt::EVENT_WINDOWCLOSE:
-      ConfirmExit();
-      break;
+    case rt::EVENT_WINDOWCLOSE: ConfirmExit(); break;
     case rt::EVENT_TIMERTICK:
       if (e.source == RedrawTimer.get()) rt::RedrawGadget(MapCanvas);
       break;
@@ -136,12 +134,16 @@ void Editor::HandleEvent(const rt::Event& e) {
         case MenuExit: ConfirmExit(); break;
         case MenuExport: ExportCurrentMap(); break;
         case MenuScreenshot: SaveMapScreenshot(); break;
-        case MenuColors: case MenuBase: case MenuHighlight: case MenuRaster: case MenuIcons: {
-          int* flag = e.data == MenuColors ? &ShowColors
-                      : e.data == MenuBase ? &ShowBaseBoundaries
+        case MenuColors:
+        case MenuBase:
+        case MenuHighlight:
+        case MenuRaster:
+        case MenuIcons: {
+          int* flag = e.data == MenuColors      ? &ShowColors
+                      : e.data == MenuBase      ? &ShowBaseBoundaries
                       : e.data == MenuHighlight ? &ShowHighlightBoundaries
-                      : e.data == MenuRaster ? &ShowRaster
-                                             : &ShowIcons;
+                      : e.data == MenuRaster    ? &ShowRaster
+                                                : &ShowIcons;
           *flag = 1 - *flag;
           UpdateOptionChecks();
           RedrawMapCanvas();
@@ -153,13 +155,10 @@ void Editor::HandleEvent(const rt::Event& e) {
           UpdateOptionChecks();
           RedrawMapCanvas();
           break;
-        default:
-          break;
+        default: break;
       }
       break;
-    case rt::EVENT_GADGETACTION:
-      GadgetAction(e);
-      break;
+    case rt::EVENT_GADGETACTION: GadgetAction(e); break;
     case rt::EVENT_MOUSEDOWN:
       MouseButton = e.data;
       MouseSource = e.source;
@@ -194,8 +193,7 @@ void Editor::HandleEvent(const rt::Event& e) {
       MouseY = e.y;
       MouseSource = e.source;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -213,7 +211,8 @@ void Editor::Pass() {
 void Editor::EditCells(const std::vector<Cell>& cells) {
   if (cells.empty()) return;
   if (MouseButton == 1 && EditMode == 0 && HeightmapMode == 0) PaintCellWithBrush(cells);
-  if (HeightmapMode == 1 && (MouseButton == 1 || MouseButton == 2)) ChangeCellHeight(cells, MouseButton == 1 ? 1 : -1);
+  if (HeightmapMode == 1 && (MouseButton == 1 || MouseButton == 2))
+    ChangeCellHeight(cells, MouseButton == 1 ? 1 : -1);
 }
 
 // The window's layout and its place on the screen are final only once the window is shown: the

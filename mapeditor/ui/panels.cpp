@@ -33,18 +33,31 @@ const std::vector<Group>& PropertyGroupTable() {
   auto l = [](const char* text, int y) { return Label{text, {10, y, 60, 16}}; };
   static const std::vector<Group> groups = {
       {"Event properties",
-       {{"Price:", {160, 14, 32, 16}}, l("Event Text:", 44), l("Event:", 275), l("Required:", 354),
-        l("Action(s):", 409), l("Actiontext:", 489)},
+       {{"Price:", {160, 14, 32, 16}},
+        l("Event Text:", 44),
+        l("Event:", 275),
+        l("Required:", 354),
+        l("Action(s):", 409),
+        l("Actiontext:", 489)},
        {{210, 10, 50, 24}},
        {{10, 60, 255, 200}, {10, 292, 255, 50}, {10, 370, 255, 25}, {10, 425, 255, 50}, {10, 505, 255, 200}}},
       {"Chest properties", {l("Event:", 40), l("Text:", 120)}, {}, {{10, 60, 255, 50}, {10, 136, 255, 200}}},
-      {"Stair properties", {l("Event:", 40), l("Event Text:", 120)}, {}, {{10, 60, 255, 50}, {10, 136, 255, 200}}},
-      {"Block properties", {l("Event:", 40), l("Event Text:", 120)}, {}, {{10, 60, 255, 50}, {10, 136, 255, 200}}},
+      {"Stair properties",
+       {l("Event:", 40), l("Event Text:", 120)},
+       {},
+       {{10, 60, 255, 50}, {10, 136, 255, 200}}},
+      {"Block properties",
+       {l("Event:", 40), l("Event Text:", 120)},
+       {},
+       {{10, 60, 255, 50}, {10, 136, 255, 200}}},
       {"Door properties",
        {l("Text:", 40), l("Required:", 270), l("Event:", 350), l("Event Text:", 430), l("Difficulty:", 660)},
        {{10, 680, 255, 24}},
        {{10, 60, 255, 200}, {10, 290, 255, 50}, {10, 370, 255, 50}, {10, 450, 255, 200}}},
-      {"Trap properties", {l("Event:", 40), l("Event Text:", 120)}, {}, {{10, 60, 255, 50}, {10, 136, 255, 200}}},
+      {"Trap properties",
+       {l("Event:", 40), l("Event Text:", 120)},
+       {},
+       {{10, 60, 255, 50}, {10, 136, 255, 200}}},
   };
   return groups;
 }
@@ -117,7 +130,8 @@ void Editor::CreatePropertiesPanel() {
 }
 
 void Editor::CreateBaseTexturesPanel() {
-  BaseTexturesPanel = rt::CreatePanel(PanelX, 540, PanelWidth, 140, Sidebar, rt::PANEL_GROUP, "Base Textures");
+  BaseTexturesPanel =
+      rt::CreatePanel(PanelX, 540, PanelWidth, 140, Sidebar, rt::PANEL_GROUP, "Base Textures");
   rt::Gadget* p = BaseTexturesPanel;
   rt::CreateLabel("Path", 56, 0, 100, 15, p);
   rt::CreateLabel("Ang", 161, 0, 25, 15, p);
@@ -134,12 +148,14 @@ void Editor::CreateBaseTexturesPanel() {
 }
 
 void Editor::CreatePrefabSettingsPanel() {
-  PrefabSettingsPanel = rt::CreatePanel(PanelX, 690, PanelWidth, 60, Sidebar, rt::PANEL_GROUP, "Prefab Settings");
+  PrefabSettingsPanel =
+      rt::CreatePanel(PanelX, 690, PanelWidth, 60, Sidebar, rt::PANEL_GROUP, "Prefab Settings");
   PrefabSettingsButton = rt::CreateButton(NoPrefabSettings, 6, 5, 260, 24, PrefabSettingsPanel);
 }
 
 void Editor::UpdatePanelVisibility() {
-  const std::array<rt::Gadget*, 4> paint = {BrushesPanel, CurrentBrushPanel, BaseTexturesPanel, PrefabSettingsPanel};
+  const std::array<rt::Gadget*, 4> paint = {BrushesPanel, CurrentBrushPanel, BaseTexturesPanel,
+                                            PrefabSettingsPanel};
   if (EditMode == 0) {
     for (rt::Gadget* g : PropertyGroups) rt::HideGadget(g);
     for (rt::Gadget* g : paint) rt::ShowGadget(g);
@@ -191,9 +207,11 @@ void Editor::GadgetAction(const rt::Event& e) {
   } else if (s == StartXField || s == StartYField || s == StartFacingSelector) {
     MapSaved = 0;
   } else if (s == PrefabSettingsButton) {
-    std::string answer = rt::RequestFile("Select Prefabs Settings", "Prefab Config Files:ini", false, PrefabFolder);
+    std::string answer =
+        rt::RequestFile("Select Prefabs Settings", "Prefab Config Files:ini", false, PrefabFolder);
     if (answer.empty()) {
-      if (rt::GadgetText(PrefabSettingsButton).empty()) rt::SetGadgetText(PrefabSettingsButton, NoPrefabSettings);
+      if (rt::GadgetText(PrefabSettingsButton).empty())
+        rt::SetGadgetText(PrefabSettingsButton, NoPrefabSettings);
     } else {
       PrefabChoice choice = PrefabChoiceFromPath(answer, PrefabFolder);
       PrefabSettingsPath = choice.path;
@@ -235,7 +253,9 @@ void Editor::ShowCellProperties() {
     case 'E': group = EventGroup; break;
     case '!': group = ChestGroup; break;
     case 'S': group = StairGroup; break;
-    case 'Q': case 'H': case 'Y': group = BlockGroup; break;
+    case 'Q':
+    case 'H':
+    case 'Y': group = BlockGroup; break;
     case 'P': group = TrapGroup; break;
     default: break;
   }

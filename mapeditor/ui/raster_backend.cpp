@@ -75,18 +75,10 @@ void RasterBackend::Put(const rt::DrawState& s, int x, int y, uint32_t src, floa
     case rt::BLEND_MASK:
       if (a >= 0.5f) pixels_.WritePixel(x, y, src | 0xff000000u);
       break;
-    case rt::BLEND_SOLID:
-      pixels_.WritePixel(x, y, src | 0xff000000u);
-      break;
-    case rt::BLEND_ADD:
-      mix([&](float sc, float dc) { return dc + sc * a; });
-      break;
-    case rt::BLEND_MULTIPLY:
-      mix([&](float sc, float dc) { return dc * sc / 255.0f; });
-      break;
-    default:
-      mix([&](float sc, float dc) { return sc * a + dc * (1 - a); });
-      break;
+    case rt::BLEND_SOLID: pixels_.WritePixel(x, y, src | 0xff000000u); break;
+    case rt::BLEND_ADD: mix([&](float sc, float dc) { return dc + sc * a; }); break;
+    case rt::BLEND_MULTIPLY: mix([&](float sc, float dc) { return dc * sc / 255.0f; }); break;
+    default: mix([&](float sc, float dc) { return sc * a + dc * (1 - a); }); break;
   }
 }
 
@@ -131,8 +123,10 @@ void RasterBackend::DrawImage(const rt::DrawState& state, const rt::Image& image
       float u = (px + 0.5f - box.left) / bw, v = (py + 0.5f - box.top) / bh;
       int sx = static_cast<int>(std::floor(draw.sourceX + u * draw.sourceWidth));
       int sy = static_cast<int>(std::floor(draw.sourceY + v * draw.sourceHeight));
-      sx = std::clamp(sx, static_cast<int>(draw.sourceX), static_cast<int>(draw.sourceX + draw.sourceWidth) - 1);
-      sy = std::clamp(sy, static_cast<int>(draw.sourceY), static_cast<int>(draw.sourceY + draw.sourceHeight) - 1);
+      sx = std::clamp(sx, static_cast<int>(draw.sourceX),
+                      static_cast<int>(draw.sourceX + draw.sourceWidth) - 1);
+      sy = std::clamp(sy, static_cast<int>(draw.sourceY),
+                      static_cast<int>(draw.sourceY + draw.sourceHeight) - 1);
       uint32_t texel = src.ReadPixel(sx, sy);
       Put(state, px, py, Tint(state, texel), state.alpha * static_cast<float>(texel >> 24) / 255.0f);
     }
@@ -143,15 +137,18 @@ void RasterBackend::DrawText(const rt::DrawState& state, rt::ImageFont& font, st
                              float y) {
   for (const auto& quad : rt::geometry::TextQuads(state, font, text, x, y)) {
     const rt::Glyph& g = *quad.glyph;
-    if (g.width <= 0 || g.height <= 0 || g.page < 0 || static_cast<size_t>(g.page) >= font.Pages().size()) continue;
+    if (g.width <= 0 || g.height <= 0 || g.page < 0 || static_cast<size_t>(g.page) >= font.Pages().size())
+      continue;
     const rt::AtlasPage& page = font.Pages()[static_cast<size_t>(g.page)];
     float bw = quad.box.right - quad.box.left, bh = quad.box.bottom - quad.box.top;
     if (bw <= 0 || bh <= 0) continue;
     Span sp = Covered(quad.box, state.viewport, Width(), Height());
     for (int py = sp.y0; py < sp.y1; ++py) {
       for (int px = sp.x0; px < sp.x1; ++px) {
-        int gx = g.atlasX + std::min(g.width - 1, static_cast<int>((px + 0.5f - quad.box.left) / bw * g.width));
-        int gy = g.atlasY + std::min(g.height - 1, static_cast<int>((py + 0.5f - quad.box.top) / bh * g.height));
+        int gx =
+            g.atlasX + std::min(g.width - 1, static_cast<int>((px + 0.5f - quad.box.left) / bw * g.width));
+        int gy =
+            g.atlasY + std::min(g.height - 1, static_cast<int>((py + 0.5f - quad.box.top) / bh * g.height));
         size_t at = static_cast<size_t>(gy) * static_cast<size_t>(page.width) + static_cast<size_t>(gx);
         if (gx < 0 || gy < 0 || gx >= page.width || gy >= page.height || at >= page.coverage.size()) continue;
         float cover = page.coverage[at] / 255.0f;

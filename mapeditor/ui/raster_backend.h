@@ -18,7 +18,8 @@ class RasterBackend final : public rt::DrawBackend {
   void Line(const rt::DrawState& state, float x1, float y1, float x2, float y2, bool lastPixel) override;
   void Oval(const rt::DrawState& state, float x, float y, float width, float height) override;
   void DrawImage(const rt::DrawState& state, const rt::Image& image, const rt::ImageDraw& draw) override;
-  void DrawText(const rt::DrawState& state, rt::ImageFont& font, std::string_view text, float x, float y) override;
+  void DrawText(const rt::DrawState& state, rt::ImageFont& font, std::string_view text, float x,
+                float y) override;
   std::optional<rt::Pixmap> ReadPixels(int x, int y, int width, int height) override;
 
   const rt::Pixmap& Pixels() const { return pixels_; }

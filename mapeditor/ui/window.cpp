@@ -16,10 +16,19 @@ constexpr int SidebarWidth = 300;
 struct ToolItem {
   const char* tip;
 };
-constexpr ToolItem ToolItems[13] = {
-    {"New Level"}, {"Save Changes to Database"}, {"Export current Map to Editor"}, {"Undo"}, {"Redo"},
-    {"Switch Colors"}, {"Switch Raster"}, {"Switch Base Boundaries"}, {"Switch Highlight Boundaries"},
-    {"Switch Icons"}, {"Save Screenshot"}, {"Edit Mode"}, {"Edit Heightmap"}};
+constexpr ToolItem ToolItems[13] = {{"New Level"},
+                                    {"Save Changes to Database"},
+                                    {"Export current Map to Editor"},
+                                    {"Undo"},
+                                    {"Redo"},
+                                    {"Switch Colors"},
+                                    {"Switch Raster"},
+                                    {"Switch Base Boundaries"},
+                                    {"Switch Highlight Boundaries"},
+                                    {"Switch Icons"},
+                                    {"Save Screenshot"},
+                                    {"Edit Mode"},
+                                    {"Edit Heightmap"}};
 }  // namespace
 
 void Editor::CreateMainWindow() {
@@ -30,9 +39,10 @@ void Editor::CreateMainWindow() {
     desktopH = screen->availableGeometry().height();
   }
   // The client area holds the canvas and the side bar; menus, toolbar and status bar add to it.
-  MainWindow = rt::CreateWindow(Title, desktopW / 2 - (CanvasSize + SidebarWidth) / 2,
-                                desktopH / 2 - (CanvasSize + 108) / 2, CanvasSize + SidebarWidth, CanvasSize,
-                                nullptr, rt::WINDOW_TITLEBAR | rt::WINDOW_MENU | rt::WINDOW_STATUS | rt::WINDOW_CLIENTCOORDS);
+  MainWindow =
+      rt::CreateWindow(Title, desktopW / 2 - (CanvasSize + SidebarWidth) / 2,
+                       desktopH / 2 - (CanvasSize + 108) / 2, CanvasSize + SidebarWidth, CanvasSize, nullptr,
+                       rt::WINDOW_TITLEBAR | rt::WINDOW_MENU | rt::WINDOW_STATUS | rt::WINDOW_CLIENTCOORDS);
   EditorToolbar = rt::CreateToolbar(Assets.ToolbarIcons, MainWindow);
   rt::ClearGadgetItems(EditorToolbar);
   for (int i = 0; i < 13; ++i) rt::AddGadgetItem(EditorToolbar, "", i, ToolItems[i].tip);
@@ -62,8 +72,10 @@ void Editor::UpdateOptionChecks() {
     int flag;
     rt::Gadget* item;
     int tool;
-  } links[] = {{ShowColors, OptionItems[1], 5}, {ShowRaster, OptionItems[4], 6},
-               {ShowBaseBoundaries, OptionItems[2], 7}, {ShowHighlightBoundaries, OptionItems[3], 8},
+  } links[] = {{ShowColors, OptionItems[1], 5},
+               {ShowRaster, OptionItems[4], 6},
+               {ShowBaseBoundaries, OptionItems[2], 7},
+               {ShowHighlightBoundaries, OptionItems[3], 8},
                {ShowIcons, OptionItems[0], 9}};
   for (const Link& l : links) {
     rt::CheckMenu(l.item, l.flag == 1);

@@ -22,7 +22,8 @@ std::unique_ptr<ModelObject> MakeObject(const Mesh3ds& mesh) {
   ModelFrame frame;
   frame.m_positions.reserve(mesh.vertices.size());
   for (const auto& v : mesh.vertices) {
-    frame.m_positions.push_back({static_cast<double>(v[0]), static_cast<double>(v[2]), -static_cast<double>(v[1])});
+    frame.m_positions.push_back(
+        {static_cast<double>(v[0]), static_cast<double>(v[2]), -static_cast<double>(v[1])});
   }
   frame.m_normals.assign(mesh.vertices.size(), Vec3{0, 1, 0});
   object->m_frames.push_back(std::move(frame));

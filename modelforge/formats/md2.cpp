@@ -52,8 +52,7 @@ FormatResult ReadMd2(std::span<const std::uint8_t> bytes, ModelStore& store) {
   if (in.failed() || skinWidth == 0 || skinHeight == 0 || numSkins < 0 || numVertices < 0 ||
       (numSkins > 0 && !in.Fits(ofsSkins, 1, kSkinSize)) ||
       !in.Fits(ofsTexCoords, numTexCoords, kTexCoordSize) ||
-      !in.Fits(ofsTriangles, numTriangles, kTriangleSize) ||
-      !in.Fits(ofsFrames, numFrames, frameSize)) {
+      !in.Fits(ofsTriangles, numTriangles, kTriangleSize) || !in.Fits(ofsFrames, numFrames, frameSize)) {
     return NotMd2();
   }
 

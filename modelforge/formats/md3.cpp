@@ -179,8 +179,7 @@ FormatResult ReadMd3(std::span<const std::uint8_t> bytes, ModelStore& store) {
   const std::int32_t ofsTags = in.I32();
   const std::int32_t ofsSurfaces = in.I32();
   in.I32();  // ofsEnd
-  if (in.failed() || numSurfaces < 0 || !in.Fits(ofsFrames, numFrames, kFrameSize) ||
-      numTags < 0 ||
+  if (in.failed() || numSurfaces < 0 || !in.Fits(ofsFrames, numFrames, kFrameSize) || numTags < 0 ||
       !in.Fits(ofsTags, static_cast<std::int64_t>(numFrames) * numTags, kTagSize) ||
       // Tags of a file without frames take no bytes; one frame's records bound them.
       (numFrames == 0 && !in.Fits(ofsTags, numTags, kTagSize))) {
@@ -359,9 +358,9 @@ FormatResult EncodeMd3(const ExportSet& set, std::vector<std::uint8_t>& bytes) {
       continue;
     }
     ++surfaces;
-    const std::int64_t size = 176 + 12 * static_cast<std::int64_t>(object->m_triangleCount) +
-                              8 * static_cast<std::int64_t>(object->m_vertexCount) *
-                                  (static_cast<std::int64_t>(frameCount) + 1);
+    const std::int64_t size =
+        176 + 12 * static_cast<std::int64_t>(object->m_triangleCount) +
+        8 * static_cast<std::int64_t>(object->m_vertexCount) * (static_cast<std::int64_t>(frameCount) + 1);
     surfaceSize.push_back(size);
     surfaceBytes += size;
   }

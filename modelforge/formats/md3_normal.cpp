@@ -8,20 +8,14 @@ namespace modelforge {
 namespace {
 
 // An angle in radians as steps of 360/255 degrees, computed as the format's rule does.
-double Steps(double radians) {
-  return radians * 180 / kMd3Pi * 255 / 360;
-}
+double Steps(double radians) { return radians * 180 / kMd3Pi * 255 / 360; }
 
 // The longitude by the rule, for z in [-1, 1].
-int RuleLongitude(double z) {
-  return static_cast<int>(Steps(std::acos(z)));
-}
+int RuleLongitude(double z) { return static_cast<int>(Steps(std::acos(z))); }
 
 }  // namespace
 
-Vec3 DecodeMd3Normal(std::uint16_t code) {
-  return Md3FileNormal(code >> 8, code & 0xFF);
-}
+Vec3 DecodeMd3Normal(std::uint16_t code) { return Md3FileNormal(code >> 8, code & 0xFF); }
 
 std::uint16_t EncodeMd3NormalByRule(const Vec3& n) {
   if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) {
@@ -35,9 +29,7 @@ std::uint16_t EncodeMd3NormalByRule(const Vec3& n) {
   return static_cast<std::uint16_t>(((lat & 0xFF) << 8) | (lng & 0xFF));
 }
 
-std::uint16_t EncodeMd3Normal(const Vec3& n) {
-  return Md3Encoder().Encode(n);
-}
+std::uint16_t EncodeMd3Normal(const Vec3& n) { return Md3Encoder().Encode(n); }
 
 const std::vector<Vec3>& Md3InternalNormals() {
   static const std::vector<Vec3> table = [] {

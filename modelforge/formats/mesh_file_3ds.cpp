@@ -31,8 +31,7 @@ struct Chunk {
 // Walks the chunks between `begin` and `end`, one at a time.
 class ChunkWalker {
  public:
-  ChunkWalker(rt::ByteReader& in, std::int64_t begin, std::int64_t end)
-      : in_(in), next_(begin), end_(end) {}
+  ChunkWalker(rt::ByteReader& in, std::int64_t begin, std::int64_t end) : in_(in), next_(begin), end_(end) {}
 
   // The next chunk, false at the end or when a chunk breaks its parent (then `broken`).
   bool Next(Chunk& chunk) {
@@ -75,7 +74,8 @@ bool CountedRecords(rt::ByteReader& in, const Chunk& chunk, std::int64_t recordS
 }
 
 // Reads the triangle object `tri` into `mesh`; false with an error line on bad data.
-bool ReadTriangleObject(rt::ByteReader& in, const Chunk& tri, Mesh3ds& mesh, std::vector<std::string>& errors) {
+bool ReadTriangleObject(rt::ByteReader& in, const Chunk& tri, Mesh3ds& mesh,
+                        std::vector<std::string>& errors) {
   ChunkWalker walker(in, tri.data, tri.end);
   Chunk chunk;
   bool havePoints = false;

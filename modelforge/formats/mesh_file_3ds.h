@@ -16,7 +16,7 @@ namespace modelforge {
 struct Mesh3ds {
   std::string name;  // at most 10 characters, as the mesh record holds them
   std::vector<std::array<float, 3>> vertices;
-  std::vector<std::array<float, 2>> texVertices;  // texture vertex i belongs to vertex i
+  std::vector<std::array<float, 2>> texVertices;    // texture vertex i belongs to vertex i
   std::vector<std::array<std::uint16_t, 3>> faces;  // every index below vertices.size()
 };
 

@@ -48,8 +48,7 @@ struct CellHash {
 
 }  // namespace
 
-std::vector<std::int32_t> UnifyTexCoords(const std::vector<TexPair>& pairs,
-                                         std::vector<TexPair>& entries) {
+std::vector<std::int32_t> UnifyTexCoords(const std::vector<TexPair>& pairs, std::vector<TexPair>& entries) {
   entries.clear();
   std::vector<std::int32_t> result(pairs.size());
   // Each cell holds the first entry listed in it; `next` chains the later ones in listing order.
@@ -133,8 +132,9 @@ void UnifyAndSplit(ModelObject& object, const std::vector<Corner>& corners) {
   std::vector<std::int32_t> vertexTex;
   std::vector<std::int32_t> cornerVertex(corners.size());
   for (std::size_t i = 0; i < corners.size(); ++i) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(corners[i].vertex)) << 32) |
-                              static_cast<std::uint32_t>(texIndex[i]);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(corners[i].vertex)) << 32) |
+        static_cast<std::uint32_t>(texIndex[i]);
     auto [slot, inserted] = newIndex.try_emplace(key, static_cast<std::int32_t>(oldVertex.size()));
     if (inserted) {
       oldVertex.push_back(corners[i].vertex);

@@ -30,13 +30,11 @@ struct Corner {
 inline bool SameTexCoord(const TexPair& a, const TexPair& b) {
   const double du = static_cast<double>(a.u) - static_cast<double>(b.u);
   const double dv = static_cast<double>(a.v) - static_cast<double>(b.v);
-  return du < kUnifyTolerance && -du < kUnifyTolerance && dv < kUnifyTolerance &&
-         -dv < kUnifyTolerance;
+  return du < kUnifyTolerance && -du < kUnifyTolerance && dv < kUnifyTolerance && -dv < kUnifyTolerance;
 }
 
 // For each pair, the index of its entry in `entries` (filled in order of listing).
-std::vector<std::int32_t> UnifyTexCoords(const std::vector<TexPair>& pairs,
-                                         std::vector<TexPair>& entries);
+std::vector<std::int32_t> UnifyTexCoords(const std::vector<TexPair>& pairs, std::vector<TexPair>& entries);
 
 // Rebuilds `object` from its corners (three per triangle, in stored order; every vertex index
 // below the size of each frame's arrays): m_triangles, m_texCoords, every frame's positions

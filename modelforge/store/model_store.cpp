@@ -87,8 +87,8 @@ bool DeriveTagPlacements(ModelObject& object, int referenceFrame) {
   const std::vector<Vec3>& p = object.m_frames[static_cast<std::size_t>(referenceFrame)].m_positions;
   std::array<double, 3> edge{};
   for (int e = 0; e < 3; ++e) {
-    const Vec3 d = Sub(p[static_cast<std::size_t>(corners[(e + 1) % 3])],
-                       p[static_cast<std::size_t>(corners[e])]);
+    const Vec3 d =
+        Sub(p[static_cast<std::size_t>(corners[(e + 1) % 3])], p[static_cast<std::size_t>(corners[e])]);
     edge[e] = Dot(d, d);
   }
   // Order the edges by length, equal lengths by their place, so shortest and longest differ.
@@ -169,12 +169,10 @@ std::string CheckStore(const ModelStore& store) {
   if (store.m_frameNames.size() != static_cast<std::size_t>(store.m_frameCount)) {
     return "frame name count differs from the frame count";
   }
-  if (store.m_currentObject < 0 ||
-      store.m_currentObject >= static_cast<int>(store.m_objects.size())) {
+  if (store.m_currentObject < 0 || store.m_currentObject >= static_cast<int>(store.m_objects.size())) {
     return "current object out of range";
   }
-  if (store.m_frameCount > 0 &&
-      (store.m_currentFrame < 0 || store.m_currentFrame >= store.m_frameCount)) {
+  if (store.m_frameCount > 0 && (store.m_currentFrame < 0 || store.m_currentFrame >= store.m_frameCount)) {
     return "current frame out of range";
   }
   return {};

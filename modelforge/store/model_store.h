@@ -86,8 +86,8 @@ struct ModelStore {
   int m_currentFrame = 0;    // the frame the view draws
   int m_hoverFrame = 0;      // frame under the cursor in the frame strip, -1 when not hovering
   std::array<float, 4> m_backgroundColor{0, 0, 0, 0};  // red, green, blue; the fourth unused
-  std::string m_internalName;                         // model name for the MD3 header
-  ObjectList m_transferObjects;                       // filled by readers, drained by import
+  std::string m_internalName;                          // model name for the MD3 header
+  ObjectList m_transferObjects;                        // filled by readers, drained by import
   std::vector<std::string> m_transferFrameNames;
 
   // Frees every object of the model and empties the list (the counters stay as they are).

@@ -16,31 +16,26 @@ bool ModelCompilerApp::ValidCurrentFrame() const {
 std::string FrameCounterText(const ModelStore& store) {
   if (store.m_objects.empty() || store.m_currentFrame < 0 || store.m_currentFrame >= store.m_frameCount)
     return {};
-  if (store.m_hoverFrame == -1)
-    return std::to_string(store.m_currentFrame) + " /  ";
+  if (store.m_hoverFrame == -1) return std::to_string(store.m_currentFrame) + " /  ";
   return std::to_string(store.m_currentFrame) + " / " + std::to_string(store.m_hoverFrame);
 }
 
 void ModelCompilerApp::RedrawView() {
-  if (view_)
-    view_->Redraw();
+  if (view_) view_->Redraw();
 }
 
 void ModelCompilerApp::ApplyShaderText() {
-  if (bar_ && ValidCurrentObject())
-    store.m_objects[store.m_currentObject]->m_shader = bar_->ShaderText();
+  if (bar_ && ValidCurrentObject()) store.m_objects[store.m_currentObject]->m_shader = bar_->ShaderText();
 }
 
 void ModelCompilerApp::ApplyFrameName() {
-  if (!bar_ || store.m_objects.empty() || !ValidCurrentFrame())
-    return;
+  if (!bar_ || store.m_objects.empty() || !ValidCurrentFrame()) return;
   if (store.m_currentFrame < static_cast<int>(store.m_frameNames.size()))
     store.m_frameNames[store.m_currentFrame] = bar_->FrameNameText();
 }
 
 void ModelCompilerApp::UpdateFrameText() {
-  if (!bar_)
-    return;
+  if (!bar_) return;
   if (ValidCurrentFrame() && !store.m_objects.empty()) {
     const auto f = static_cast<std::size_t>(store.m_currentFrame);
     bar_->SetFrameNameText(f < store.m_frameNames.size() ? store.m_frameNames[f] : std::string());
@@ -52,13 +47,11 @@ void ModelCompilerApp::UpdateFrameText() {
 }
 
 void ModelCompilerApp::FormatFrameCounter() {
-  if (bar_)
-    bar_->SetCounterText(FrameCounterText(store));
+  if (bar_) bar_->SetCounterText(FrameCounterText(store));
 }
 
 void ModelCompilerApp::UpdateSelectedCheck() {
-  if (!bar_)
-    return;
+  if (!bar_) return;
   if (ValidCurrentObject())
     bar_->SetSelectedCheck(store.m_objects[store.m_currentObject]->m_selected == 1, true);
   else
@@ -66,8 +59,7 @@ void ModelCompilerApp::UpdateSelectedCheck() {
 }
 
 void ModelCompilerApp::OnUpdateTagCheck() {
-  if (!bar_)
-    return;
+  if (!bar_) return;
   if (ValidCurrentObject() && store.m_objects[store.m_currentObject]->m_triangleCount == 1)
     bar_->SetTagCheck(store.m_objects[store.m_currentObject]->m_type == kTagObject, true);
   else
@@ -75,21 +67,18 @@ void ModelCompilerApp::OnUpdateTagCheck() {
 }
 
 void ModelCompilerApp::UpdateControls() {
-  if (!bar_)
-    return;
+  if (!bar_) return;
   ApplyFrameName();
   UpdateFrameText();
   std::vector<std::string> names;
   names.reserve(store.m_objects.size());
-  for (const auto& object : store.m_objects)
-    names.push_back(object->m_name);
+  for (const auto& object : store.m_objects) names.push_back(object->m_name);
   bar_->SetObjectNames(names);
   bar_->SelectObjectEntry(ValidCurrentObject() ? store.m_currentObject : -1);
   UpdateSelectedCheck();
   OnUpdateTagCheck();
   bar_->SetShaderText({});
-  if (ValidCurrentObject())
-    bar_->SetShaderText(store.m_objects[store.m_currentObject]->m_shader);
+  if (ValidCurrentObject()) bar_->SetShaderText(store.m_objects[store.m_currentObject]->m_shader);
 }
 
 void ModelCompilerApp::OnObjectSelChange(int selection) {
@@ -103,11 +92,9 @@ void ModelCompilerApp::OnObjectSelChange(int selection) {
 }
 
 void ModelCompilerApp::OnObjectEditChange(const std::string& text) {
-  if (!ValidCurrentObject())
-    return;
+  if (!ValidCurrentObject()) return;
   for (const auto& object : store.m_objects)
-    if (object->m_name == text)
-      return;
+    if (object->m_name == text) return;
   store.m_objects[store.m_currentObject]->m_name = text;
 }
 

@@ -44,9 +44,7 @@ Placement FromTag(const TagPlacement& t) {
   return p;
 }
 
-double Dot(const double* a, const double* b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
+double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 Vec3 MapPoint(const Placement& t, const double pos[3], double x, double y, double z) {
   const double d[3] = {x - t.o[0], y - t.o[1], z - t.o[2]};
@@ -63,12 +61,9 @@ std::array<float, 3> ToFloat(const Vec3& v) {
 }
 
 void MapFrame(ModelFrame& frame, bool isTag, const Placement& t, const double pos[3]) {
-  for (Vec3& p : frame.m_positions)
-    p = MapPoint(t, pos, p.x, p.y, p.z);
-  for (Vec3& n : frame.m_normals)
-    n = MapDirection(t, n.x, n.y, n.z);
-  if (!isTag)
-    return;
+  for (Vec3& p : frame.m_positions) p = MapPoint(t, pos, p.x, p.y, p.z);
+  for (Vec3& n : frame.m_normals) n = MapDirection(t, n.x, n.y, n.z);
+  if (!isTag) return;
   TagPlacement& g = frame.m_tag;
   g.origin = ToFloat(MapPoint(t, pos, g.origin[0], g.origin[1], g.origin[2]));
   g.axisX = ToFloat(MapDirection(t, g.axisX[0], g.axisX[1], g.axisX[2]));
@@ -79,50 +74,40 @@ void MapFrame(ModelFrame& frame, bool isTag, const Placement& t, const double po
 }  // namespace
 
 void GroundPlaneAlign(ModelStore& s, const AlignOffsetValues& values) {
-  if (!ValidCurrent(s))
-    return;
+  if (!ValidCurrent(s)) return;
   const ModelObject& current = *s.m_objects[s.m_currentObject];
   const ModelFrame& frame = current.m_frames[s.m_currentFrame];
   double b = 3.4028235e38;
   if (current.m_type == kTagObject) {
     b = frame.m_tag.origin[1];
   } else {
-    if (frame.m_positions.empty())
-      return;  // no lowest point: nothing to align
-    for (const Vec3& p : frame.m_positions)
-      b = std::min(b, p.y);
+    if (frame.m_positions.empty()) return;  // no lowest point: nothing to align
+    for (const Vec3& p : frame.m_positions) b = std::min(b, p.y);
   }
   const double d = double(values.position[1]) - b;
   MarkObjects(s, values.selectedObjectsAlso);
   for (auto& object : s.m_objects) {
-    if (!object->m_matched)
-      continue;
+    if (!object->m_matched) continue;
     const bool isTag = object->m_type == kTagObject;
     ForFramesToChange(*object, s.m_currentFrame, values.selectedFramesAlso, [&](int, ModelFrame& f) {
-      for (Vec3& p : f.m_positions)
-        p.y += d;
-      if (isTag)
-        f.m_tag.origin[1] = static_cast<float>(double(f.m_tag.origin[1]) + d);
+      for (Vec3& p : f.m_positions) p.y += d;
+      if (isTag) f.m_tag.origin[1] = static_cast<float>(double(f.m_tag.origin[1]) + d);
     });
   }
 }
 
 bool AbsoluteTagAlign(ModelStore& s, const AlignOffsetValues& values) {
-  if (!ValidCurrent(s))
-    return false;
+  if (!ValidCurrent(s)) return false;
   ModelObject& tag = *s.m_objects[s.m_currentObject];
-  if (tag.m_type == kMeshObject)
-    return false;
+  if (tag.m_type == kMeshObject) return false;
   const double pos[3] = {values.position[0], values.position[1], values.position[2]};
   MarkObjects(s, values.selectedObjectsAlso);
   for (std::size_t i = 0; i < s.m_objects.size(); ++i) {
     ModelObject& object = *s.m_objects[i];
-    if (!object.m_matched || static_cast<int>(i) == s.m_currentObject)
-      continue;
+    if (!object.m_matched || static_cast<int>(i) == s.m_currentObject) continue;
     const bool isTag = object.m_type != kMeshObject;
     ForFramesToChange(object, s.m_currentFrame, values.selectedFramesAlso, [&](int k, ModelFrame& f) {
-      if (k >= static_cast<int>(tag.m_frames.size()))
-        return;
+      if (k >= static_cast<int>(tag.m_frames.size())) return;
       MapFrame(f, isTag, FromTag(tag.m_frames[k].m_tag), pos);
     });
   }
@@ -137,13 +122,11 @@ namespace {
 
 // Bits of a coordinate for hashing and comparing: -0 is +0.
 std::uint64_t KeyBits(double v) {
-  if (v == 0)
-    v = 0;
+  if (v == 0) v = 0;
   return std::bit_cast<std::uint64_t>(v);
 }
 std::uint32_t KeyBits(float v) {
-  if (v == 0)
-    v = 0;
+  if (v == 0) v = 0;
   return std::bit_cast<std::uint32_t>(v);
 }
 
@@ -169,14 +152,12 @@ std::vector<std::int32_t> WeldMap(const ModelObject& object, const std::vector<i
     for (int f : frames) {
       const Vec3& p = object.m_frames[f].m_positions[j];
       const float fy = static_cast<float>(p.y), fz = static_cast<float>(p.z);
-      if (std::isnan(p.x) || std::isnan(fy) || std::isnan(fz))
-        hasNaN = true;
+      if (std::isnan(p.x) || std::isnan(fy) || std::isnan(fz)) hasNaN = true;
       mix(KeyBits(p.x));
       mix(KeyBits(fy));
       mix(KeyBits(fz));
     }
-    if (hasNaN)
-      continue;  // equal to no other vertex
+    if (hasNaN) continue;  // equal to no other vertex
     bool found = false;
     const auto range = firstOfClass.equal_range(h);
     for (auto it = range.first; it != range.second && !found; ++it) {
@@ -192,8 +173,7 @@ std::vector<std::int32_t> WeldMap(const ModelObject& object, const std::vector<i
         found = true;
       }
     }
-    if (!found)
-      firstOfClass.emplace(h, j);
+    if (!found) firstOfClass.emplace(h, j);
   }
   return w;
 }
@@ -201,30 +181,24 @@ std::vector<std::int32_t> WeldMap(const ModelObject& object, const std::vector<i
 void RebuildNormals(ModelStore& s, const NormalsOptions& options) {
   for (auto& objectPtr : s.m_objects) {
     ModelObject& object = *objectPtr;
-    if (options.selectedObjectsOnly && object.m_selected != 1)
-      continue;
+    if (options.selectedObjectsOnly && object.m_selected != 1) continue;
     const int v = object.m_vertexCount;
     std::vector<int> frames;
     for (std::size_t k = 0; k < object.m_frames.size(); ++k) {
       const ModelFrame& f = object.m_frames[k];
-      if (options.selectedFramesOnly && !f.m_selected)
-        continue;
-      if (static_cast<int>(f.m_positions.size()) < v || static_cast<int>(f.m_normals.size()) < v)
-        continue;
+      if (options.selectedFramesOnly && !f.m_selected) continue;
+      if (static_cast<int>(f.m_positions.size()) < v || static_cast<int>(f.m_normals.size()) < v) continue;
       frames.push_back(static_cast<int>(k));
     }
-    if (frames.empty())
-      continue;
+    if (frames.empty()) continue;
     std::vector<std::int32_t> weld;
-    if (options.ignoreUvSplits)
-      weld = WeldMap(object, frames);
+    if (options.ignoreUvSplits) weld = WeldMap(object, frames);
     std::vector<Vec3> sums(static_cast<std::size_t>(v));
     for (int k : frames) {
       ModelFrame& frame = object.m_frames[k];
       std::fill(sums.begin(), sums.end(), Vec3{});
       for (const Triangle& t : object.m_triangles) {
-        if (t[0] < 0 || t[1] < 0 || t[2] < 0 || t[0] >= v || t[1] >= v || t[2] >= v)
-          continue;
+        if (t[0] < 0 || t[1] < 0 || t[2] < 0 || t[0] >= v || t[1] >= v || t[2] >= v) continue;
         const Vec3& a = frame.m_positions[t[0]];
         const Vec3& b = frame.m_positions[t[1]];
         const Vec3& c = frame.m_positions[t[2]];
@@ -233,8 +207,7 @@ void RebuildNormals(ModelStore& s, const NormalsOptions& options) {
         const Vec3 n{e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
                      e1[0] * e2[1] - e1[1] * e2[0]};
         const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-        if (len == 0)
-          continue;
+        if (len == 0) continue;
         for (int i : t) {
           sums[i].x += n.x / len;
           sums[i].y += n.y / len;
@@ -245,8 +218,7 @@ void RebuildNormals(ModelStore& s, const NormalsOptions& options) {
       if (!options.ignoreUvSplits) {
         for (int j = 0; j < v; ++j) {
           const double len = length(sums[j]);
-          if (len != 0)
-            frame.m_normals[j] = {sums[j].x / len, sums[j].y / len, sums[j].z / len};
+          if (len != 0) frame.m_normals[j] = {sums[j].x / len, sums[j].y / len, sums[j].z / len};
         }
         continue;
       }

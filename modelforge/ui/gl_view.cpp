@@ -25,14 +25,10 @@ constexpr double kPi = 3.141592;
 
 std::optional<MouseButton> ButtonOf(Qt::MouseButton b) {
   switch (b) {
-    case Qt::LeftButton:
-      return MouseButton::Left;
-    case Qt::RightButton:
-      return MouseButton::Right;
-    case Qt::MiddleButton:
-      return MouseButton::Middle;
-    default:
-      return std::nullopt;
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return std::nullopt;
   }
 }
 
@@ -40,13 +36,9 @@ HeldButtons HeldOf(Qt::MouseButtons b) {
   return {b.testFlag(Qt::LeftButton), b.testFlag(Qt::RightButton), b.testFlag(Qt::MiddleButton)};
 }
 
-QPoint Pos(const QMouseEvent* e) {
-  return e->position().toPoint();
-}
+QPoint Pos(const QMouseEvent* e) { return e->position().toPoint(); }
 
-void Vertex(double x, double y) {
-  glVertex3d(x, y, 5);
-}
+void Vertex(double x, double y) { glVertex3d(x, y, 5); }
 
 }  // namespace
 
@@ -96,33 +88,20 @@ GlView::GlView(ModelCompilerApp& app, QWidget* parent)
   resize(600, 512);
 }
 
-GlView::~GlView() {
-  StopTimers();
-}
+GlView::~GlView() { StopTimers(); }
 
-void GlView::StopTimers() {
-  hoverTimer_.stop();
-}
+void GlView::StopTimers() { hoverTimer_.stop(); }
 
-void GlView::Redraw() {
-  update();
-}
+void GlView::Redraw() { update(); }
 
-void GlView::WarpCursor(int x, int y) {
-  QCursor::setPos(mapToGlobal(QPoint(x, y)));
-}
+void GlView::WarpCursor(int x, int y) { QCursor::setPos(mapToGlobal(QPoint(x, y))); }
 
-bool GlView::MainWindowInForeground() const {
-  return window()->isActiveWindow();
-}
+bool GlView::MainWindowInForeground() const { return window()->isActiveWindow(); }
 
-bool GlView::CursorInClient() const {
-  return rect().contains(mapFromGlobal(QCursor::pos()));
-}
+bool GlView::CursorInClient() const { return rect().contains(mapFromGlobal(QCursor::pos())); }
 
 void GlView::SetupPixelFormat() {
-  if (ForcedPixelFormat() == -1)
-    return;
+  if (ForcedPixelFormat() == -1) return;
   const PixelFormatScan scan = ScanPixelFormats(ListDisplayPixelFormats());
   // The list is rewritten on every start; a folder that cannot take it only loses the list.
   const std::string path = PixelFormatDumpPath();
@@ -146,8 +125,7 @@ void GlView::SetupPixelFormat() {
 }
 
 void GlView::initializeGL() {
-  if (noContext_)
-    return;
+  if (noContext_) return;
   glClearDepth(1.0);
   glEnable(GL_DEPTH_TEST);
   glMatrixMode(GL_PROJECTION);
@@ -192,13 +170,11 @@ void GlView::paintEvent(QPaintEvent* event) {
 }
 
 void GlView::paintGL() {
-  if (!noContext_)
-    RenderScene();
+  if (!noContext_) RenderScene();
 }
 
 void GlView::RenderScene() {
-  if (g_drawing)
-    return;
+  if (g_drawing) return;
   g_drawing = true;
   const ModelStore& s = app_.store;
   glClearColor(s.m_backgroundColor[0], s.m_backgroundColor[1], s.m_backgroundColor[2], 1);
@@ -244,8 +220,7 @@ void GlView::RenderScene() {
 
   const int frame = s.m_currentFrame;
   auto frameOf = [frame](const ModelObject& o) -> const ModelFrame* {
-    if (frame < 0 || frame >= static_cast<int>(o.m_frames.size()))
-      return nullptr;
+    if (frame < 0 || frame >= static_cast<int>(o.m_frames.size())) return nullptr;
     const ModelFrame& f = o.m_frames[frame];
     if (static_cast<int>(f.m_positions.size()) < o.m_vertexCount ||
         static_cast<int>(f.m_normals.size()) < o.m_vertexCount)
@@ -266,13 +241,11 @@ void GlView::RenderScene() {
     glBlendFunc(GL_ONE, GL_ZERO);
     glColor4f(1, 1, 1, 1);
     const ModelFrame* f = frameOf(*object);
-    if (!f)
-      continue;
+    if (!f) continue;
     glBegin(GL_TRIANGLES);
     for (const Triangle& tri : object->m_triangles)
       for (int i : tri) {
-        if (i < 0 || i >= object->m_vertexCount)
-          continue;
+        if (i < 0 || i >= object->m_vertexCount) continue;
         const Vec3& n = f->m_normals[i];
         const Vec3& p = f->m_positions[i];
         glNormal3f(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
@@ -292,14 +265,13 @@ void GlView::RenderScene() {
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1, 1, 1, 1);
-    if (object->m_type == kMeshObject)
-      continue;
+    if (object->m_type == kMeshObject) continue;
     const ModelFrame* f = frameOf(*object);
-    if (!f || object->m_triangles.size() != 1)
-      continue;
+    if (!f || object->m_triangles.size() != 1) continue;
     // The marker is the tag's one triangle (for a tag read from a file, vertices 0, 1 and 2).
     const Triangle& corners = object->m_triangles.front();
-    if (std::any_of(corners.begin(), corners.end(), [&](int i) { return i < 0 || i >= object->m_vertexCount; }))
+    if (std::any_of(corners.begin(), corners.end(),
+                    [&](int i) { return i < 0 || i >= object->m_vertexCount; }))
       continue;
     glBegin(GL_LINES);
     glColor4f(1, 1, 1, 0.5f);
@@ -364,8 +336,7 @@ void GlView::DrawOverlay() {
         Vertex(c[0] - 4, c[1] + 4);
     glEnd();
   }
-  if (s.m_objects.empty())
-    return;
+  if (s.m_objects.empty()) return;
 
   // Frame strip.
   glShadeModel(GL_SMOOTH);

@@ -26,10 +26,8 @@ class ClientArea : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     const ChildLayout l = LayoutChildren(event->size().width(), event->size().height());
-    if (bar)
-      bar->setGeometry(l.bar);
-    if (view)
-      view->setGeometry(l.view);
+    if (bar) bar->setGeometry(l.bar);
+    if (view) view->setGeometry(l.view);
   }
 };
 
@@ -43,14 +41,12 @@ class FrameKeyFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::ShortcutOverride)
-      return false;
+    if (event->type() != QEvent::ShortcutOverride) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool frameKey = key->key() == Qt::Key_BracketLeft || key->key() == Qt::Key_BracketRight;
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const auto* widget = qobject_cast<QWidget*>(watched);
-    if (!frameKey || !plain || !widget || widget->window() != window_)
-      return false;
+    if (!frameKey || !plain || !widget || widget->window() != window_) return false;
     event->ignore();
     return true;
   }
@@ -110,17 +106,13 @@ MainWnd::MainWnd(ModelCompilerApp& app, ModelIo io, UiPort* ui) : app_(app) {
   resize(512, 384);
 }
 
-MainWnd::~MainWnd() {
-  Shutdown();
-}
+MainWnd::~MainWnd() { Shutdown(); }
 
 void MainWnd::Shutdown() {
-  if (shutDown_)
-    return;
+  if (shutDown_) return;
   shutDown_ = true;
   // Nothing may reach the model once it is freed: the timer stops first, the ports go last.
-  if (view_)
-    view_->StopTimers();
+  if (view_) view_->StopTimers();
   app_.FreeModel();
   app_.AttachView(nullptr);
   app_.AttachBar(nullptr);

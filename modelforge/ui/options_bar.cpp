@@ -27,8 +27,7 @@ class ListCombo : public QComboBox {
   ListCombo(QWidget* parent, std::function<void()> beforeOpen)
       : QComboBox(parent), beforeOpen_(std::move(beforeOpen)) {}
   void showPopup() override {
-    if (beforeOpen_)
-      beforeOpen_();
+    if (beforeOpen_) beforeOpen_();
     QComboBox::showPopup();
   }
 
@@ -36,9 +35,7 @@ class ListCombo : public QComboBox {
   std::function<void()> beforeOpen_;
 };
 
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -72,8 +69,7 @@ OptionsBar::OptionsBar(ModelCompilerApp& app, std::function<void(int)> onCommand
     b->setFocusPolicy(Qt::TabFocus);
     place(b, row, x, width);
     connect(b, &QPushButton::clicked, this, [this, id] {
-      if (onCommand_)
-        onCommand_(id);
+      if (onCommand_) onCommand_(id);
     });
   };
   auto label = [&](const char* caption, int row, int x, int width) {
@@ -87,8 +83,7 @@ OptionsBar::OptionsBar(ModelCompilerApp& app, std::function<void(int)> onCommand
     c->setObjectName(QString::number(id));
     place(c, row, x, 100);
     connect(c, &QCheckBox::clicked, this, [this, id] {
-      if (onCommand_)
-        onCommand_(id);
+      if (onCommand_) onCommand_(id);
     });
     return c;
   };
@@ -127,38 +122,29 @@ OptionsBar::OptionsBar(ModelCompilerApp& app, std::function<void(int)> onCommand
           [this](const QString& text) { app_.OnObjectEditChange(text.toStdString()); });
 }
 
-QWidget* OptionsBar::Control(int id) const {
-  return findChild<QWidget*>(QString::number(id));
-}
+QWidget* OptionsBar::Control(int id) const { return findChild<QWidget*>(QString::number(id)); }
 
-std::string OptionsBar::ShaderText() const {
-  return shader_->text().toStdString();
-}
+std::string OptionsBar::ShaderText() const { return shader_->text().toStdString(); }
 
 void OptionsBar::SetShaderText(const std::string& text) {
   const QSignalBlocker block(shader_);
   shader_->setText(Q(text));
 }
 
-std::string OptionsBar::FrameNameText() const {
-  return frameName_->text().toStdString();
-}
+std::string OptionsBar::FrameNameText() const { return frameName_->text().toStdString(); }
 
 void OptionsBar::SetFrameNameText(const std::string& text) {
   const QSignalBlocker block(frameName_);
   frameName_->setText(Q(text));
 }
 
-void OptionsBar::SetCounterText(const std::string& text) {
-  counter_->setText(Q(text));
-}
+void OptionsBar::SetCounterText(const std::string& text) { counter_->setText(Q(text)); }
 
 void OptionsBar::SetObjectNames(const std::vector<std::string>& names) {
   const QSignalBlocker block(combo_);
   const QSignalBlocker blockEdit(combo_->lineEdit());
   combo_->clear();
-  for (const auto& name : names)
-    combo_->addItem(Q(name));
+  for (const auto& name : names) combo_->addItem(Q(name));
   combo_->setCurrentIndex(-1);
   combo_->setEditText(QString());
 }
@@ -167,8 +153,7 @@ void OptionsBar::SelectObjectEntry(int index) {
   const QSignalBlocker block(combo_);
   const QSignalBlocker blockEdit(combo_->lineEdit());
   combo_->setCurrentIndex(index);
-  if (index < 0)
-    combo_->setEditText(QString());
+  if (index < 0) combo_->setEditText(QString());
 }
 
 void OptionsBar::SetSelectedCheck(bool checked, bool enabled) {

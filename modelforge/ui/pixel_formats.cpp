@@ -16,14 +16,12 @@ namespace modelforge::ui {
 
 PixelFormatScan ScanPixelFormats(const std::vector<PixelFormatInfo>& formats) {
   PixelFormatScan scan;
-  if (formats.empty())
-    return scan;
+  if (formats.empty()) return scan;
   int bestColor = formats.front().colorBits;
   int bestDepth = formats.front().depthBits;
   char line[160];
   for (const PixelFormatInfo& f : formats) {
-    if (!f.rgba)
-      continue;
+    if (!f.rgba) continue;
     std::snprintf(line, sizeof line, "Format Number: %d\n", f.number);
     scan.dump += line;
     std::snprintf(line, sizeof line, "-Color: %d\n-Depth: %d\n", f.colorBits, f.depthBits);
@@ -50,12 +48,10 @@ std::vector<PixelFormatInfo> ListDisplayPixelFormats() {
   std::vector<PixelFormatInfo> out;
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   Display* display = x11 ? x11->display() : nullptr;
-  if (!display)
-    return out;
+  if (!display) return out;
   int count = 0;
   GLXFBConfig* configs = glXGetFBConfigs(display, DefaultScreen(display), &count);
-  if (!configs)
-    return out;
+  if (!configs) return out;
   for (int i = 0; i < count; ++i) {
     auto attr = [&](int name) {
       int value = 0;
@@ -64,8 +60,7 @@ std::vector<PixelFormatInfo> ListDisplayPixelFormats() {
     };
     // A format is a configuration that an X window can show (it has a visual), as the
     // formats of a window's device are.
-    if (attr(GLX_VISUAL_ID) == 0)
-      continue;
+    if (attr(GLX_VISUAL_ID) == 0) continue;
     PixelFormatInfo f;
     f.number = static_cast<int>(out.size()) + 1;
     f.rgba = (attr(GLX_RENDER_TYPE) & GLX_RGBA_BIT) != 0;

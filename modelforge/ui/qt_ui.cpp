@@ -70,8 +70,7 @@ class OpenFileDialog : public QFileDialog {
     auto* buttons = findChild<QDialogButtonBox*>("buttonBox");
     if (multiple && name_ && buttons)
       connect(name_, &QLineEdit::textChanged, this, [this, buttons] {
-        if (QPushButton* open = buttons->button(QDialogButtonBox::Open))
-          open->setEnabled(Typed());
+        if (QPushButton* open = buttons->button(QDialogButtonBox::Open)) open->setEnabled(Typed());
       });
   }
 
@@ -120,8 +119,7 @@ QStringList QtNameFilters(const std::string& filter) {
   QStringList out;
   const QStringList parts = QString::fromStdString(filter).split('|');
   for (int i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].isEmpty())
-      break;
+    if (parts[i].isEmpty()) break;
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
     // Qt takes the patterns from the last parentheses, so the pair's own pattern goes last.
@@ -139,9 +137,7 @@ bool QtUi::AskYesNo(const std::string& text) {
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-QString QtUi::StartFolder() const {
-  return folder_.isEmpty() ? QDir::currentPath() : folder_;
-}
+QString QtUi::StartFolder() const { return folder_.isEmpty() ? QDir::currentPath() : folder_; }
 
 std::optional<FileChoice> QtUi::OpenFiles(const FileDialogRequest& request) {
   OpenFileDialog dialog(parent_, request.multiple);
@@ -150,14 +146,11 @@ std::optional<FileChoice> QtUi::OpenFiles(const FileDialogRequest& request) {
   dialog.setNameFilters(filters);
   const bool chosen = dialog.exec() == QDialog::Accepted;
   folder_ = dialog.directory().absolutePath();
-  if (!chosen)
-    return std::nullopt;
+  if (!chosen) return std::nullopt;
   FileChoice choice;
-  for (const QString& p : dialog.selectedFiles())
-    choice.paths.push_back(p.toStdString());
+  for (const QString& p : dialog.selectedFiles()) choice.paths.push_back(p.toStdString());
   choice.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-  if (choice.filterIndex < 1)
-    choice.filterIndex = 1;
+  if (choice.filterIndex < 1) choice.filterIndex = 1;
   return choice;
 }
 
@@ -171,8 +164,7 @@ std::optional<std::string> QtUi::SaveFile(const FileDialogRequest& request) {
   dialog.setNameFilters(QtNameFilters(request.filter));
   const bool chosen = dialog.exec() == QDialog::Accepted;
   folder_ = dialog.directory().absolutePath();
-  if (!chosen || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
+  if (!chosen || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
 }
 
@@ -219,22 +211,19 @@ std::optional<std::vector<int>> QtUi::ImportObjects(const std::vector<ImportRow>
   auto selectedRows = [list] {
     std::vector<int> out;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
-      if (list->topLevelItem(i)->isSelected())
-        out.push_back(i);
+      if (list->topLevelItem(i)->isSelected()) out.push_back(i);
     return out;
   };
   QObject::connect(list, &QTreeWidget::itemSelectionChanged, &dialog, [&] {
     std::vector<int> counts;
-    for (int i : selectedRows())
-      counts.push_back(rows[static_cast<std::size_t>(i)].frameCount);
+    for (int i : selectedRows()) counts.push_back(rows[static_cast<std::size_t>(i)].frameCount);
     const ImportSelectionState state = ImportSelection(required, counts);
     message->setText(QString::fromStdString(state.message));
     ok->setEnabled(state.okEnabled);
   });
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  if (dialog.exec() != QDialog::Accepted)
-    return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return selectedRows();
 }
 
@@ -254,8 +243,7 @@ std::optional<ExportSetupValues> QtUi::ExportSetup() {
   grid->addWidget(buttons, 1, 2, 2, 1);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  if (dialog.exec() != QDialog::Accepted)
-    return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return ExportSetupValues{name->text().toStdString(), objectsOnly->isChecked(), framesOnly->isChecked()};
 }
 
@@ -282,12 +270,10 @@ std::optional<Rgb> QtUi::BackgroundColor(const Rgb& start, const std::function<v
   QDialog dialog(parent_);
   dialog.setWindowTitle("Background Color");
   std::vector<QLineEdit*> edits;
-  for (float v : start)
-    edits.push_back(FloatEdit(&dialog, QLocale::c().toString(v)));
+  for (float v : start) edits.push_back(FloatEdit(&dialog, QLocale::c().toString(v)));
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel("Background Color", &dialog));
-  for (QLineEdit* e : edits)
-    row->addWidget(e);
+  for (QLineEdit* e : edits) row->addWidget(e);
   auto* ok = new QPushButton("OK", &dialog);
   ok->setDefault(true);
   auto* cancel = new QPushButton("Cancel", &dialog);
@@ -302,22 +288,18 @@ std::optional<Rgb> QtUi::BackgroundColor(const Rgb& start, const std::function<v
   Rgb chosen = start;
   auto read = [&]() {
     std::vector<float> v;
-    if (!ReadFloats(&dialog, edits, v))
-      return false;
+    if (!ReadFloats(&dialog, edits, v)) return false;
     chosen = {v[0], v[1], v[2]};
     return true;
   };
   QObject::connect(applyButton, &QPushButton::clicked, &dialog, [&] {
-    if (read())
-      apply(chosen);
+    if (read()) apply(chosen);
   });
   QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
-    if (read())
-      dialog.accept();
+    if (read()) dialog.accept();
   });
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  if (dialog.exec() != QDialog::Accepted)
-    return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return chosen;
 }
 
@@ -369,8 +351,7 @@ std::optional<AlignOffsetValues> QtUi::AlignOffset() {
       grid->addWidget(e, gridRow, c + 1);
     }
   }
-  for (int c = 0; c < 3; ++c)
-    grid->addWidget(new QLabel(columns[1][c], &dialog), 3, c + 1);
+  for (int c = 0; c < 3; ++c) grid->addWidget(new QLabel(columns[1][c], &dialog), 3, c + 1);
   auto* objectsAlso = new QCheckBox("Selected Objects Also", &dialog);
   auto* framesAlso = new QCheckBox("Selected Frames Also", &dialog);
   auto* ok = new QPushButton("OK", &dialog);
@@ -385,8 +366,7 @@ std::optional<AlignOffsetValues> QtUi::AlignOffset() {
   layout->addLayout(grid);
   QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
     std::vector<float> v;
-    if (!ReadFloats(&dialog, edits, v))
-      return;
+    if (!ReadFloats(&dialog, edits, v)) return;
     for (int c = 0; c < 3; ++c) {
       values.position[c] = v[c];
       values.scale[c] = v[3 + c];
@@ -397,8 +377,7 @@ std::optional<AlignOffsetValues> QtUi::AlignOffset() {
     dialog.accept();
   });
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  if (dialog.exec() != QDialog::Accepted)
-    return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return values;
 }
 
@@ -416,8 +395,7 @@ std::optional<NormalsOptions> QtUi::CalcNormals() {
   layout->addWidget(buttons);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  if (dialog.exec() != QDialog::Accepted)
-    return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return NormalsOptions{ignore->isChecked(), objectsOnly->isChecked(), framesOnly->isChecked()};
 }
 

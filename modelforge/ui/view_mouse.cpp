@@ -6,10 +6,8 @@
 namespace modelforge::ui {
 
 ViewArea AreaAt(int y, int h) {
-  if (y < h - 25)
-    return ViewArea::Scene;
-  if (y < h - 13)
-    return ViewArea::Timeline;
+  if (y < h - 25) return ViewArea::Scene;
+  if (y < h - 13) return ViewArea::Timeline;
   return ViewArea::Boxes;
 }
 
@@ -18,16 +16,14 @@ int BoxIndexAt(const ModelStore& store, int x, int w) {
 }
 
 int TimelineFrameAt(const ModelStore& store, int x, int w) {
-  if (store.m_objects.empty() || w < 2)
-    return -1;
+  if (store.m_objects.empty() || w < 2) return -1;
   const double f = store.m_frameCount - 1;
   return static_cast<int>(std::trunc(std::min(f, std::max(0.0, f * x / (w - 1)))));
 }
 
 int ViewMouse::FirstObjectFrameSelected(int frame) const {
   const auto& objects = app_.store.m_objects;
-  if (objects.empty() || frame < 0 || frame >= static_cast<int>(objects.front()->m_frames.size()))
-    return 0;
+  if (objects.empty() || frame < 0 || frame >= static_cast<int>(objects.front()->m_frames.size())) return 0;
   return objects.front()->m_frames[frame].m_selected;
 }
 
@@ -38,13 +34,11 @@ void ViewMouse::MarkFrame(int frame, int value) {
 }
 
 void ViewMouse::MarkFromAnchor(int b) {
-  if (anchor_ < 0 || anchor_ >= app_.store.m_frameCount)
-    anchor_ = -1;
+  if (anchor_ < 0 || anchor_ >= app_.store.m_frameCount) anchor_ = -1;
   if (anchor_ == -1) {
     MarkFrame(b, markValue_);
   } else {
-    for (int k = std::min(anchor_, b); k <= std::max(anchor_, b); ++k)
-      MarkFrame(k, markValue_);
+    for (int k = std::min(anchor_, b); k <= std::max(anchor_, b); ++k) MarkFrame(k, markValue_);
   }
   anchor_ = b;
 }
@@ -73,8 +67,7 @@ void ViewMouse::ButtonDown(MouseButton button, int x, int y, bool shift) {
     StopHover();
     mode_ = DragMode::Idle;
   }
-  if (mode_ != DragMode::Idle)
-    return;
+  if (mode_ != DragMode::Idle) return;
   shift_ = shift;
   pressX_ = lastX_ = x;
   pressY_ = lastY_ = y;
@@ -103,8 +96,7 @@ void ViewMouse::ButtonDown(MouseButton button, int x, int y, bool shift) {
         if (ValidBox(b)) {
           mode_ = DragMode::Mark;
           markValue_ = FirstObjectFrameSelected(b) ? 0 : 1;
-          if (!shift_)
-            anchor_ = -1;
+          if (!shift_) anchor_ = -1;
           MarkFromAnchor(b);
         } else {
           mode_ = DragMode::WaitRelease;
@@ -117,23 +109,19 @@ void ViewMouse::ButtonDown(MouseButton button, int x, int y, bool shift) {
         mode_ = DragMode::PanDolly;
       } else {
         const int b = BoxIndexAt(s, x, w);
-        if (ValidBox(b))
-          SetCurrentFrame(b);
+        if (ValidBox(b)) SetCurrentFrame(b);
         mode_ = DragMode::WaitRelease;
         port_.Repaint();
       }
       break;
-    case MouseButton::Middle:
-      mode_ = DragMode::Zoom;
-      break;
+    case MouseButton::Middle: mode_ = DragMode::Zoom; break;
   }
   port_.CaptureMouse();
   captured_ = true;
 }
 
 void ViewMouse::ButtonUp(MouseButton button, int x, int y, HeldButtons held) {
-  if (!captured_)
-    return;
+  if (!captured_) return;
   const bool ends =
       (button == MouseButton::Left && (mode_ == DragMode::Orbit || mode_ == DragMode::FieldOfView ||
                                        mode_ == DragMode::Scrub || mode_ == DragMode::Mark)) ||
@@ -158,27 +146,21 @@ void ViewMouse::ButtonUp(MouseButton button, int x, int y, HeldButtons held) {
 void ViewMouse::Move(int x, int y, HeldButtons held) {
   ModelStore& s = app_.store;
   if (!captured_) {
-    if (!port_.MainWindowInForeground())
-      return;
+    if (!port_.MainWindowInForeground()) return;
     if (mode_ == DragMode::Idle) {
       mode_ = DragMode::Hover;
       port_.StartHoverTimer();
     }
-    if (mode_ != DragMode::Hover)
-      return;
+    if (mode_ != DragMode::Hover) return;
     const int w = camera_.width;
     switch (AreaAt(y, camera_.height)) {
-      case ViewArea::Scene:
-        s.m_hoverFrame = -1;
-        break;
+      case ViewArea::Scene: s.m_hoverFrame = -1; break;
       case ViewArea::Boxes: {
         const int b = BoxIndexAt(s, x, w);
         s.m_hoverFrame = ValidBox(b) ? b : -1;
         break;
       }
-      case ViewArea::Timeline:
-        s.m_hoverFrame = TimelineFrameAt(s, x, w);
-        break;
+      case ViewArea::Timeline: s.m_hoverFrame = TimelineFrameAt(s, x, w); break;
     }
     app_.ApplyFrameName();
     app_.FormatFrameCounter();
@@ -188,8 +170,7 @@ void ViewMouse::Move(int x, int y, HeldButtons held) {
   switch (mode_) {
     case DragMode::Idle:
     case DragMode::WaitRelease:
-    case DragMode::Hover:
-      return;
+    case DragMode::Hover: return;
     case DragMode::Orbit:
       if (held.right)
         Zoom(camera_, lastY_ - y);
@@ -203,17 +184,12 @@ void ViewMouse::Move(int x, int y, HeldButtons held) {
         Pan(camera_, x - lastX_, lastY_ - y);
       break;
     case DragMode::FieldOfView:
-      if (x == pressX_ && y == pressY_)
-        return;
+      if (x == pressX_ && y == pressY_) return;
       port_.WarpCursor(pressX_, pressY_);
       ChangeFieldOfView(camera_, x - pressX_);
       break;
-    case DragMode::Zoom:
-      Zoom(camera_, lastY_ - y);
-      break;
-    case DragMode::Scrub:
-      SetCurrentFrame(std::max(0, TimelineFrameAt(s, x, camera_.width)));
-      break;
+    case DragMode::Zoom: Zoom(camera_, lastY_ - y); break;
+    case DragMode::Scrub: SetCurrentFrame(std::max(0, TimelineFrameAt(s, x, camera_.width))); break;
     case DragMode::Mark: {
       const int b = BoxIndexAt(s, x, camera_.width);
       if (ValidBox(b))
@@ -223,28 +199,23 @@ void ViewMouse::Move(int x, int y, HeldButtons held) {
       break;
     }
   }
-  if (repaint)
-    port_.Repaint();
+  if (repaint) port_.Repaint();
   lastX_ = x;
   lastY_ = y;
 }
 
 void ViewMouse::DoubleClick(MouseButton button, int x, int y) {
-  if (mode_ != DragMode::Idle && mode_ != DragMode::Hover)
-    return;
-  if (AreaAt(y, camera_.height) != ViewArea::Boxes)
-    return;
+  if (mode_ != DragMode::Idle && mode_ != DragMode::Hover) return;
+  if (AreaAt(y, camera_.height) != ViewArea::Boxes) return;
   const int b = BoxIndexAt(app_.store, x, camera_.width);
   if (button == MouseButton::Left) {
-    if (!ValidBox(b))
-      return;
+    if (!ValidBox(b)) return;
     markValue_ = FirstObjectFrameSelected(b) ? 0 : 1;
     MarkFrame(b, markValue_);
     anchor_ = b;
     port_.Repaint();
   } else if (button == MouseButton::Right) {
-    if (ValidBox(b))
-      SetCurrentFrame(b);
+    if (ValidBox(b)) SetCurrentFrame(b);
     port_.Repaint();
   }
 }
@@ -261,15 +232,12 @@ void ViewMouse::CaptureChanged() {
       port_.Repaint();
       ToIdle();
       break;
-    default:
-      mode_ = DragMode::Idle;
-      break;
+    default: mode_ = DragMode::Idle; break;
   }
 }
 
 void ViewMouse::Timer() {
-  if (mode_ != DragMode::Hover || !port_.MainWindowInForeground() || port_.CursorInClient())
-    return;
+  if (mode_ != DragMode::Hover || !port_.MainWindowInForeground() || port_.CursorInClient()) return;
   mode_ = DragMode::Idle;
   StopHover();
 }

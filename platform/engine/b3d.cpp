@@ -285,11 +285,11 @@ struct Builder {
         auto [it, added] = remap.emplace(index, 0);
         if (added) {
           const B3DVertex& v = node.vertices[index];
-          it->second = AddVertex(surface, v.position[0], v.position[1], v.position[2], v.uv[0][0],
-                                 v.uv[0][1], v.uv[0][2]);
+          it->second = AddVertex(surface, v.position[0], v.position[1], v.position[2], v.uv[0][0], v.uv[0][1],
+                                 v.uv[0][2]);
           VertexNormal(surface, it->second, v.normal[0], v.normal[1], v.normal[2]);
-          VertexColor(surface, it->second, v.colour[0] * 255.0f, v.colour[1] * 255.0f,
-                      v.colour[2] * 255.0f, v.colour[3]);
+          VertexColor(surface, it->second, v.colour[0] * 255.0f, v.colour[1] * 255.0f, v.colour[2] * 255.0f,
+                      v.colour[3]);
           VertexTexCoords(surface, it->second, v.uv[1][0], v.uv[1][1], v.uv[1][2], 1);
         }
         corners.push_back(it->second);

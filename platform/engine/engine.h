@@ -126,8 +126,8 @@ bool EntityHidden(Entity entity);
 // multiply, FX bits add up, a non-zero entity blend wins, an entity texture replaces the
 // surface's texture of the same index.
 void EntityColor(Entity entity, float red, float green, float blue);  // 0-255
-void EntityAlpha(Entity entity, float alpha);                          // 0-1
-void EntityShininess(Entity entity, float shininess);                  // 0-1
+void EntityAlpha(Entity entity, float alpha);                         // 0-1
+void EntityShininess(Entity entity, float shininess);                 // 0-1
 void EntityBlend(Entity entity, int blend);
 void EntityFX(Entity entity, int fx);
 void EntityOrder(Entity entity, int order);
@@ -179,7 +179,7 @@ void LightConeAngles(Entity light, float inner_angle, float outer_angle);
 // ---- Meshes --------------------------------------------------------------------------------
 
 Entity CreateMesh(Entity parent = {});
-Entity CreateSphere(int segments = 8, Entity parent = {});  // radius 1
+Entity CreateSphere(int segments = 8, Entity parent = {});                   // radius 1
 Entity CreateCone(int segments = 8, bool solid = true, Entity parent = {});  // height 2, radius 1
 // Loads a B3D model: its node tree becomes entities (meshes and pivots) under one root (a pivot
 // when the file has several top nodes); one surface per triangle list; textures named in the
@@ -203,8 +203,7 @@ void PaintMesh(Entity mesh, Brush brush);
 
 Surface CreateSurface(Entity mesh, Brush brush = {});
 void ClearSurface(Surface surface, bool clear_vertices = true, bool clear_triangles = true);
-int AddVertex(Surface surface, float x, float y, float z, float u = 0.0f, float v = 0.0f,
-              float w = 0.0f);
+int AddVertex(Surface surface, float x, float y, float z, float u = 0.0f, float v = 0.0f, float w = 0.0f);
 // Returns the triangle's index from 0; -1 when a corner is not a vertex of the surface.
 int AddTriangle(Surface surface, int v0, int v1, int v2);
 int CountVertices(Surface surface);
@@ -212,10 +211,8 @@ int CountTriangles(Surface surface);
 int TriangleVertex(Surface surface, int triangle, int corner);  // corner 0-2; -1 when outside
 void VertexCoords(Surface surface, int vertex, float x, float y, float z);
 void VertexNormal(Surface surface, int vertex, float nx, float ny, float nz);
-void VertexColor(Surface surface, int vertex, float red, float green, float blue,
-                 float alpha = 1.0f);
-void VertexTexCoords(Surface surface, int vertex, float u, float v, float w = 0.0f,
-                     int coord_set = 0);
+void VertexColor(Surface surface, int vertex, float red, float green, float blue, float alpha = 1.0f);
+void VertexTexCoords(Surface surface, int vertex, float u, float v, float w = 0.0f, int coord_set = 0);
 float VertexX(Surface surface, int vertex);
 float VertexY(Surface surface, int vertex);
 float VertexZ(Surface surface, int vertex);
@@ -284,7 +281,7 @@ Entity CreateSprite(Entity parent = {});
 // null when the texture cannot be loaded.
 Entity LoadSprite(const std::string& path, int flags = 1, Entity parent = {});
 void ScaleSprite(Entity sprite, float x_scale, float y_scale);  // half extents
-void RotateSprite(Entity sprite, float angle);                 // about the view axis
+void RotateSprite(Entity sprite, float angle);                  // about the view axis
 
 // ---- Shader materials ----------------------------------------------------------------------
 // Programs are cached by their source text: many materials with the same sources share one
@@ -309,7 +306,7 @@ std::string ShaderName(Shader shader);
 
 void ShadeSurface(Surface surface, Shader shader);  // a null shader removes it
 void ShadeMesh(Entity mesh, Shader shader);
-void ShadeEntity(Entity entity, Shader shader);     // the entity and its descendants
+void ShadeEntity(Entity entity, Shader shader);  // the entity and its descendants
 // Binds a texture to a sampler variable on a texture unit; a null texture leaves the unit
 // empty.
 void ShaderTexture(Shader shader, Texture texture, const std::string& name, int unit = 0);

@@ -140,8 +140,7 @@ void SetFromWorld(EntityData& e, const glm::mat4& world) {
 
 void Detach(EntityData& e) {
   detail::World& world = GetWorld();
-  std::vector<Entity>& list =
-      GetEntity(e.parent) != nullptr ? GetEntity(e.parent)->children : world.roots;
+  std::vector<Entity>& list = GetEntity(e.parent) != nullptr ? GetEntity(e.parent)->children : world.roots;
   list.erase(std::remove(list.begin(), list.end(), e.self), list.end());
   e.parent = {};
 }
@@ -426,9 +425,7 @@ float TFormedX() { return GetWorld().tformed.x; }
 float TFormedY() { return GetWorld().tformed.y; }
 float TFormedZ() { return GetWorld().tformed.z; }
 
-float VectorYaw(float x, float y, float z) {
-  return std::atan2(-x, z) * detail::kDegrees;
-}
+float VectorYaw(float x, float y, float z) { return std::atan2(-x, z) * detail::kDegrees; }
 float VectorPitch(float x, float y, float z) {
   return std::atan2(-y, std::sqrt(x * x + z * z)) * detail::kDegrees;
 }

@@ -254,8 +254,8 @@ class GLRenderer final : public Renderer {
     if (ok == 0) {
       char log[1024] = {};
       glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-      std::fprintf(stderr, "%s shader compile failed: %s\n",
-                   type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+      std::fprintf(stderr, "%s shader compile failed: %s\n", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                   log);
       glDeleteShader(shader);
       return 0;
     }
@@ -344,8 +344,8 @@ class GLRenderer final : public Renderer {
     if (g.versions[f] != t.frame_versions[f]) {
       const bool mipmap = (t.flags & 8) != 0;
       glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA,
-                   GL_UNSIGNED_INT_8_8_8_8_REV, t.frames[f].data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                   t.frames[f].data());
       if (mipmap) glGenerateMipmap(GL_TEXTURE_2D);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -373,20 +373,16 @@ class GLRenderer final : public Renderer {
   static void TexCoordArray(int unit, int coord_set) {
     glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(GLVertex),
-                      reinterpret_cast<const void*>(coord_set == 0 ? offsetof(GLVertex, uv0)
-                                                                   : offsetof(GLVertex, uv1)));
+    glTexCoordPointer(
+        2, GL_FLOAT, sizeof(GLVertex),
+        reinterpret_cast<const void*>(coord_set == 0 ? offsetof(GLVertex, uv0) : offsetof(GLVertex, uv1)));
   }
 
   static void TextureEnv(int blend) {
     switch (blend) {
       case 0:
-      case 1:
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, blend == 0 ? GL_REPLACE : GL_DECAL);
-        break;
-      case 3:
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
-        break;
+      case 1: glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, blend == 0 ? GL_REPLACE : GL_DECAL); break;
+      case 3: glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD); break;
       case 5:
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
@@ -397,9 +393,7 @@ class GLRenderer final : public Renderer {
         glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_TEXTURE);
         glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, 2.0f);
         break;
-      default:
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        break;
+      default: glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE); break;
     }
   }
 
@@ -527,12 +521,14 @@ class GLRenderer final : public Renderer {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(GLVertex), reinterpret_cast<const void*>(offsetof(GLVertex, position)));
+    glVertexPointer(3, GL_FLOAT, sizeof(GLVertex),
+                    reinterpret_cast<const void*>(offsetof(GLVertex, position)));
     glEnableClientState(GL_NORMAL_ARRAY);
     glNormalPointer(GL_FLOAT, sizeof(GLVertex), reinterpret_cast<const void*>(offsetof(GLVertex, normal)));
     if (vertex_colours) {
       glEnableClientState(GL_COLOR_ARRAY);
-      glColorPointer(4, GL_FLOAT, sizeof(GLVertex), reinterpret_cast<const void*>(offsetof(GLVertex, colour)));
+      glColorPointer(4, GL_FLOAT, sizeof(GLVertex),
+                     reinterpret_cast<const void*>(offsetof(GLVertex, colour)));
       glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
       glEnable(GL_COLOR_MATERIAL);
     } else {

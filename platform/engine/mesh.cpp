@@ -134,7 +134,8 @@ Entity CreateCone(int segments, bool solid, Entity parent) {
     rim.push_back(AddVertex(side, std::sin(phi), -1, std::cos(phi),
                             static_cast<float>(j) / static_cast<float>(segments), 1));
   }
-  for (int j = 0; j < segments; ++j) AddTriangle(side, apex, rim[static_cast<size_t>(j)], rim[static_cast<size_t>(j) + 1]);
+  for (int j = 0; j < segments; ++j)
+    AddTriangle(side, apex, rim[static_cast<size_t>(j)], rim[static_cast<size_t>(j) + 1]);
   if (solid) {
     const Surface base = CreateSurface(mesh);
     const int centre = AddVertex(base, 0, -1, 0, 0.5f, 0.5f);
@@ -144,7 +145,8 @@ Entity CreateCone(int segments, bool solid, Entity parent) {
       ring.push_back(AddVertex(base, std::sin(phi), -1, std::cos(phi), 0.5f + std::sin(phi) / 2,
                                0.5f + std::cos(phi) / 2));
     }
-    for (int j = 0; j < segments; ++j) AddTriangle(base, centre, ring[static_cast<size_t>(j) + 1], ring[static_cast<size_t>(j)]);
+    for (int j = 0; j < segments; ++j)
+      AddTriangle(base, centre, ring[static_cast<size_t>(j) + 1], ring[static_cast<size_t>(j)]);
   }
   UpdateNormals(mesh);
   return mesh;
@@ -161,8 +163,7 @@ Surface GetSurface(Entity mesh, int index) {
   return m->surfaces[static_cast<size_t>(index - 1)];
 }
 
-void FitMesh(Entity mesh, float x, float y, float z, float width, float height, float depth,
-             bool uniform) {
+void FitMesh(Entity mesh, float x, float y, float z, float width, float height, float depth, bool uniform) {
   glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
   bool any = false;
   ForEachVertex(mesh, [&](Vertex& v) {
@@ -355,22 +356,41 @@ float ReadVertex(Surface surface, int vertex, F f) {
 }
 float ReadUV(Surface surface, int vertex, int coord_set, int component) {
   if (coord_set < 0 || coord_set > 1) return 0.0f;
-  return ReadVertex(surface, vertex, [&](const Vertex& v) {
-    return v.uv[static_cast<size_t>(coord_set)][component];
-  });
+  return ReadVertex(surface, vertex,
+                    [&](const Vertex& v) { return v.uv[static_cast<size_t>(coord_set)][component]; });
 }
 }  // namespace
 
-float VertexX(Surface s, int v) { return ReadVertex(s, v, [](const Vertex& x) { return x.position.x; }); }
-float VertexY(Surface s, int v) { return ReadVertex(s, v, [](const Vertex& x) { return x.position.y; }); }
-float VertexZ(Surface s, int v) { return ReadVertex(s, v, [](const Vertex& x) { return x.position.z; }); }
-float VertexNX(Surface s, int v) { return ReadVertex(s, v, [](const Vertex& x) { return x.normal.x; }); }
-float VertexNY(Surface s, int v) { return ReadVertex(s, v, [](const Vertex& x) { return x.normal.y; }); }
-float VertexNZ(Surface s, int v) { return ReadVertex(s, v, [](const Vertex& x) { return x.normal.z; }); }
-float VertexRed(Surface s, int v) { return ReadVertex(s, v, [](const Vertex& x) { return x.colour.r; }); }
-float VertexGreen(Surface s, int v) { return ReadVertex(s, v, [](const Vertex& x) { return x.colour.g; }); }
-float VertexBlue(Surface s, int v) { return ReadVertex(s, v, [](const Vertex& x) { return x.colour.b; }); }
-float VertexAlpha(Surface s, int v) { return ReadVertex(s, v, [](const Vertex& x) { return x.colour.a; }); }
+float VertexX(Surface s, int v) {
+  return ReadVertex(s, v, [](const Vertex& x) { return x.position.x; });
+}
+float VertexY(Surface s, int v) {
+  return ReadVertex(s, v, [](const Vertex& x) { return x.position.y; });
+}
+float VertexZ(Surface s, int v) {
+  return ReadVertex(s, v, [](const Vertex& x) { return x.position.z; });
+}
+float VertexNX(Surface s, int v) {
+  return ReadVertex(s, v, [](const Vertex& x) { return x.normal.x; });
+}
+float VertexNY(Surface s, int v) {
+  return ReadVertex(s, v, [](const Vertex& x) { return x.normal.y; });
+}
+float VertexNZ(Surface s, int v) {
+  return ReadVertex(s, v, [](const Vertex& x) { return x.normal.z; });
+}
+float VertexRed(Surface s, int v) {
+  return ReadVertex(s, v, [](const Vertex& x) { return x.colour.r; });
+}
+float VertexGreen(Surface s, int v) {
+  return ReadVertex(s, v, [](const Vertex& x) { return x.colour.g; });
+}
+float VertexBlue(Surface s, int v) {
+  return ReadVertex(s, v, [](const Vertex& x) { return x.colour.b; });
+}
+float VertexAlpha(Surface s, int v) {
+  return ReadVertex(s, v, [](const Vertex& x) { return x.colour.a; });
+}
 float VertexU(Surface s, int v, int set) { return ReadUV(s, v, set, 0); }
 float VertexV(Surface s, int v, int set) { return ReadUV(s, v, set, 1); }
 float VertexW(Surface s, int v, int set) { return ReadUV(s, v, set, 2); }

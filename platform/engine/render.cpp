@@ -29,8 +29,8 @@ BrushData Combine(const BrushData& entity, const BrushData& surface) {
   b.blend = entity.blend != 0 ? entity.blend : surface.blend;
   b.fx = entity.fx | surface.fx;
   for (size_t i = 0; i < b.layers.size(); ++i) {
-    b.layers[i] = detail::GetTextureData(entity.layers[i].texture) != nullptr ? entity.layers[i]
-                                                                               : surface.layers[i];
+    b.layers[i] =
+        detail::GetTextureData(entity.layers[i].texture) != nullptr ? entity.layers[i] : surface.layers[i];
   }
   return b;
 }
@@ -116,7 +116,8 @@ detail::CameraPass MakePass(const EntityData& camera, const glm::mat4& camera_wo
   // GL's eye space looks along -Z: flip Z after the left-handed world-to-camera transform.
   pass.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * detail::SafeInverse(camera_world);
   const float n = c.near_distance, f = c.far_distance;
-  const float aspect = c.view_height > 0 ? static_cast<float>(c.view_width) / static_cast<float>(c.view_height) : 1.0f;
+  const float aspect =
+      c.view_height > 0 ? static_cast<float>(c.view_width) / static_cast<float>(c.view_height) : 1.0f;
   glm::mat4 p(0.0f);
   p[0][0] = c.zoom;
   p[1][1] = c.zoom * aspect;

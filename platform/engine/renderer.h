@@ -33,8 +33,8 @@ struct CameraPass {
   Entity camera;
   const CameraData* data = nullptr;
   int view_x = 0, view_y = 0, view_width = 0, view_height = 0;  // pixels, top left
-  glm::mat4 view{1.0f};        // world to camera (left-handed, +Z forward)
-  glm::mat4 projection{1.0f};  // GL clip matrix for eye space with Z flipped
+  glm::mat4 view{1.0f};                                         // world to camera (left-handed, +Z forward)
+  glm::mat4 projection{1.0f};                                   // GL clip matrix for eye space with Z flipped
 };
 
 struct LightItem {
@@ -92,8 +92,8 @@ struct RecordedPass {
 };
 
 struct NullRecord {
-  int frames = 0;                       // RenderWorld calls
-  std::vector<RecordedPass> last_frame; // the passes of the latest RenderWorld
+  int frames = 0;                        // RenderWorld calls
+  std::vector<RecordedPass> last_frame;  // the passes of the latest RenderWorld
   int programs_built = 0;
   int back_buffer_copies = 0;
 };

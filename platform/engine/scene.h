@@ -93,7 +93,7 @@ struct Vertex {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f};
   glm::vec4 colour{255.0f, 255.0f, 255.0f, 1.0f};  // rgb 0-255, alpha 0-1
-  std::array<glm::vec3, 2> uv{};                    // coordinate sets 0 and 1
+  std::array<glm::vec3, 2> uv{};                   // coordinate sets 0 and 1
 };
 
 struct SurfaceData {
@@ -157,7 +157,7 @@ struct EntityData {
   glm::vec3 scale{1.0f};
   bool hidden = false;
   int order = 0;
-  BrushData brush;  // the entity's own appearance, combined with the surfaces'
+  BrushData brush;                 // the entity's own appearance, combined with the surfaces'
   std::shared_ptr<MeshData> mesh;  // meshes and sprites
   std::shared_ptr<TextureSet> textures;
   CameraData camera;

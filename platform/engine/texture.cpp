@@ -52,8 +52,8 @@ Texture LoadTexture(const std::string& path, int flags) {
   data->flags = flags;
   data->width = pixmap->Width();
   data->height = pixmap->Height();
-  data->frames.emplace_back(pixmap->Pixels(),
-                            pixmap->Pixels() + static_cast<size_t>(data->width) * static_cast<size_t>(data->height));
+  data->frames.emplace_back(pixmap->Pixels(), pixmap->Pixels() + static_cast<size_t>(data->width) *
+                                                                     static_cast<size_t>(data->height));
   ApplyFlags(data->frames.back(), flags);
   return AddTexture(std::move(data));
 }
@@ -89,8 +89,8 @@ Texture LoadAnimTexture(const std::string& path, int flags, int frame_width, int
 }
 
 Texture CreateTexture(int width, int height, int flags, int frames) {
-  if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide ||
-      frames <= 0 || frames > 4096) {
+  if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide || frames <= 0 ||
+      frames > 4096) {
     return {};
   }
   auto data = std::make_unique<TextureData>();
@@ -153,8 +153,7 @@ void PositionTexture(Texture texture, float u, float v) {
 
 void BufferToTex(Texture texture, const uint32_t* argb_pixels, int frame) {
   TextureData* t = GetTextureData(texture);
-  if (t == nullptr || argb_pixels == nullptr || frame < 0 ||
-      frame >= static_cast<int>(t->frames.size())) {
+  if (t == nullptr || argb_pixels == nullptr || frame < 0 || frame >= static_cast<int>(t->frames.size())) {
     return;
   }
   std::vector<uint32_t>& pixels = t->frames[static_cast<size_t>(frame)];

@@ -108,9 +108,8 @@ void EndEngine2D() {
 
 int LiveObjectCount() {
   const detail::World& world = GetWorld();
-  return world.entities.Live() + world.mesh_data_live + world.surfaces.Live() +
-         world.brushes.Live() + world.textures.Live() + world.shaders.Live() +
-         world.stages.Live();
+  return world.entities.Live() + world.mesh_data_live + world.surfaces.Live() + world.brushes.Live() +
+         world.textures.Live() + world.shaders.Live() + world.stages.Live();
 }
 
 }  // namespace engine

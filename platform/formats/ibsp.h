@@ -32,7 +32,7 @@ enum Lump : int {
   LUMP_PLANES = 2,
   LUMP_NODES = 3,
   LUMP_LEAFS = 4,
-  LUMP_LEAFFACES = 5,  // int32 face indexes
+  LUMP_LEAFFACES = 5,    // int32 face indexes
   LUMP_LEAFBRUSHES = 6,  // int32 brush indexes
   LUMP_MODELS = 7,
   LUMP_BRUSHES = 8,

@@ -168,7 +168,8 @@ class Installer {
     const auto entry = record_.find(file);
     const WrittenFile* written = entry == record_.end() ? nullptr : &entry->second;
     std::optional<std::string> shippedMd5;
-    if (shippedStat && written && written->shippedSize == shippedStat->size && written->shippedTime == shippedStat->time)
+    if (shippedStat && written && written->shippedSize == shippedStat->size &&
+        written->shippedTime == shippedStat->time)
       shippedMd5 = written->md5;
     else if (shippedStat)
       shippedMd5 = Md5OfFile(shippedPath);
@@ -211,14 +212,18 @@ class Installer {
   void Report(const std::vector<std::string>& unit, Found found) const {
     const fs::path head = tree_ / unit[0];
     std::string what = head.string();
-    if (unit.size() > 1) what += " with its lightmaps in " + (tree_ / fs::path(unit[0]).replace_extension()).string();
-    std::string why = found == Found::Changed ? "changed since the data build wrote it"
-                                              : "differs from the shipped one and the data build did not write it";
-    const auto missing = unit[0] == kLevelDatabase ? MissingLevels(shipped_ / unit[0], head) : std::vector<std::string>();
-    if (!missing.empty()) why += missing.size() == 1 ? "; it lacks the shipped level " : "; it lacks the shipped levels ";
+    if (unit.size() > 1)
+      what += " with its lightmaps in " + (tree_ / fs::path(unit[0]).replace_extension()).string();
+    std::string why = found == Found::Changed
+                          ? "changed since the data build wrote it"
+                          : "differs from the shipped one and the data build did not write it";
+    const auto missing =
+        unit[0] == kLevelDatabase ? MissingLevels(shipped_ / unit[0], head) : std::vector<std::string>();
+    if (!missing.empty())
+      why += missing.size() == 1 ? "; it lacks the shipped level " : "; it lacks the shipped levels ";
     for (size_t i = 0; i < missing.size(); ++i) why += (i == 0 ? "" : ", ") + missing[i];
-    std::printf("databuild: kept %s (%s): delete it and build the data again to get the shipped one\n", what.c_str(),
-                why.c_str());
+    std::printf("databuild: kept %s (%s): delete it and build the data again to get the shipped one\n",
+                what.c_str(), why.c_str());
   }
 
   static bool Fail(const std::string& text) {
@@ -250,8 +255,8 @@ int InstallTree(const fs::path& shipped, const fs::path& tree, const fs::path& r
     return 1;
   }
   if (installer.Written() > 0)
-    std::printf("databuild: %d file%s written into %s\n", installer.Written(), installer.Written() == 1 ? "" : "s",
-                tree.c_str());
+    std::printf("databuild: %d file%s written into %s\n", installer.Written(),
+                installer.Written() == 1 ? "" : "s", tree.c_str());
   return ok ? 0 : 1;
 }
 

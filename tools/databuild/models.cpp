@@ -92,7 +92,8 @@ class SurfaceBuilder {
     for (const size_t end : {size_t{0}, n - 1}) {
       const Vec out = end == 0 ? points[0] - points[1] : points[n - 1] - points[n - 2];
       for (int k = 0; k < sides; ++k)
-        Triangle(points[end], rings[end][static_cast<size_t>(k)], rings[end][static_cast<size_t>((k + 1) % sides)], out);
+        Triangle(points[end], rings[end][static_cast<size_t>(k)],
+                 rings[end][static_cast<size_t>((k + 1) % sides)], out);
     }
   }
 
@@ -106,7 +107,8 @@ class SurfaceBuilder {
     const Vec c = (lo + hi) * 0.5f;
     const Vec p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
                       {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    const int faces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7}, {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}};
+    const int faces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7},
+                             {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}};
     for (const auto& f : faces) {
       const Vec mid = (p[f[0]] + p[f[2]]) * 0.5f;
       Quad(p[f[0]], p[f[1]], p[f[2]], p[f[3]], mid - c);
@@ -117,8 +119,10 @@ class SurfaceBuilder {
   void Tube(float cx, float cz, float y0, float r0, float y1, float r1, int segments, bool caps) {
     for (int i = 0; i < segments; ++i) {
       const float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
-      const Vec b0{cx + r0 * std::cos(a0), y0, cz + r0 * std::sin(a0)}, b1{cx + r0 * std::cos(a1), y0, cz + r0 * std::sin(a1)};
-      const Vec t0{cx + r1 * std::cos(a0), y1, cz + r1 * std::sin(a0)}, t1{cx + r1 * std::cos(a1), y1, cz + r1 * std::sin(a1)};
+      const Vec b0{cx + r0 * std::cos(a0), y0, cz + r0 * std::sin(a0)},
+          b1{cx + r0 * std::cos(a1), y0, cz + r0 * std::sin(a1)};
+      const Vec t0{cx + r1 * std::cos(a0), y1, cz + r1 * std::sin(a0)},
+          t1{cx + r1 * std::cos(a1), y1, cz + r1 * std::sin(a1)};
       const float am = (a0 + a1) * 0.5f;
       const Vec out{std::cos(am), 0.0f, std::sin(am)};
       Triangle(b0, b1, t1, out);
@@ -181,7 +185,8 @@ void Digit(SurfaceBuilder& skin, float from, float to, float reach, float depth,
   for (int i = 0; i <= kJoints; ++i) {
     const float t = static_cast<float>(i) / kJoints;
     // The root lies lower and farther back, towards the palm.
-    points.push_back(Rim(from + (to - from) * t, reach + 0.12f * (1.0f - t), depth + 0.12f * (1.0f - t) * (1.0f - t)));
+    points.push_back(
+        Rim(from + (to - from) * t, reach + 0.12f * (1.0f - t), depth + 0.12f * (1.0f - t) * (1.0f - t)));
     // Knuckles at the three joints part the fingers in the light.
     const float knuckle = (i == 2 || i == 4 || i == 6) ? 1.12f : 1.0f;
     radii.push_back(thickness * (1.15f - 0.35f * t * t) * knuckle);
@@ -236,8 +241,10 @@ engine::Entity Compass() {
   for (int i = 0; i < kSegments; ++i) {
     const float a0 = 2 * kPi * i / kSegments, a1 = 2 * kPi * (i + 1) / kSegments;
     const float am = (a0 + a1) * 0.5f;
-    const Vec o0{0.34f * std::cos(a0), 0.34f * std::sin(a0), 0}, o1{0.34f * std::cos(a1), 0.34f * std::sin(a1), 0};
-    const Vec i0{kRadius * std::cos(a0), kRadius * std::sin(a0), 0}, i1{kRadius * std::cos(a1), kRadius * std::sin(a1), 0};
+    const Vec o0{0.34f * std::cos(a0), 0.34f * std::sin(a0), 0},
+        o1{0.34f * std::cos(a1), 0.34f * std::sin(a1), 0};
+    const Vec i0{kRadius * std::cos(a0), kRadius * std::sin(a0), 0},
+        i1{kRadius * std::cos(a1), kRadius * std::sin(a1), 0};
     const Vec lift{0, 0, 0.02f}, back{0, 0, -0.06f};
     brass.Triangle(i0 + lift, o0 + lift, o1 + lift, Vec{0, 0, 1});  // rim in front of the inlay
     brass.Triangle(i0 + lift, o1 + lift, i1 + lift, Vec{0, 0, 1});

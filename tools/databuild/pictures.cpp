@@ -54,7 +54,8 @@ rt::Pixmap Stone(int w, int h, uint32_t seed, const Colour& dark, const Colour& 
   rt::Pixmap p(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const float n = TileNoise(static_cast<float>(x) * period / w, static_cast<float>(y) * period / h, period, seed, 5);
+      const float n =
+          TileNoise(static_cast<float>(x) * period / w, static_cast<float>(y) * period / h, period, seed, 5);
       p.WritePixel(x, y, Pack(Mix(dark, light, n)));
     }
   return p;
@@ -89,8 +90,10 @@ rt::Pixmap Background() {
       const float n = TileNoise(x * 16.0f / kSize, y * 16.0f / kSize, 16, 3u, 5);
       const float tone = static_cast<float>((row * 5 + block * 3) % 7) / 7.0f * 0.12f;
       float v = 0.42f + tone + 0.35f * (n - 0.5f);
-      if (joint < 4) v = 0.16f + 0.1f * n;                  // mortar
-      else if (joint < 8) v *= 0.75f + 0.05f * (joint - 4);  // worn block edge
+      if (joint < 4)
+        v = 0.16f + 0.1f * n;  // mortar
+      else if (joint < 8)
+        v *= 0.75f + 0.05f * (joint - 4);  // worn block edge
       p.WritePixel(x, y, Pack(Colour{v, v * 0.98f, v * 0.95f, 1}));
     }
   return p;
@@ -194,8 +197,9 @@ rt::Pixmap Sphere(int size) {
       const float rim = std::pow(1.0f - z, 2.0f) * 0.8f;
       const float spec = std::pow(light, 24.0f);
       const float edge = std::clamp((1.0f - d) * r / 1.5f, 0.0f, 1.0f);  // soft outline
-      p.WritePixel(x, y, Pack(Colour{(0.25f * rim + spec) * edge, (0.45f * rim + spec) * edge,
-                                     (0.7f * rim + spec) * edge, 1.0f}));
+      p.WritePixel(x, y,
+                   Pack(Colour{(0.25f * rim + spec) * edge, (0.45f * rim + spec) * edge,
+                               (0.7f * rim + spec) * edge, 1.0f}));
     }
   return p;
 }
@@ -218,7 +222,8 @@ rt::Pixmap CompassInlay(Fonts& fonts) {
     const float lx = 128 + std::sin(a + kPi / 2) * 11, ly = 128 - std::cos(a + kPi / 2) * 11;
     const float rx = 128 + std::sin(a - kPi / 2) * 11, ry = 128 - std::cos(a - kPi / 2) * 11;
     FillTriangle(p, tx, ty, lx, ly, 128, 128, i == 0 ? Colour{0.7f, 0.1f, 0.1f, 1.0f} : kDarkGold);
-    FillTriangle(p, tx, ty, 128, 128, rx, ry, i == 0 ? Colour{0.45f, 0.05f, 0.05f, 1.0f} : Colour{0.3f, 0.2f, 0.08f, 1.0f});
+    FillTriangle(p, tx, ty, 128, 128, rx, ry,
+                 i == 0 ? Colour{0.45f, 0.05f, 0.05f, 1.0f} : Colour{0.3f, 0.2f, 0.08f, 1.0f});
   }
   rt::ImageFont& font = fonts.Get("Cinzel/CinzelMedium.otf", 30);
   const char* letters[] = {"N", "E", "S", "W"};
@@ -316,19 +321,64 @@ rt::Pixmap Toolbar() {
   for (int i = 0; i < 13; ++i) {
     const float x = i * 24.0f, c = x + 12.0f;
     switch (kDrawing[i]) {
-      case 0: FillRect(p, static_cast<int>(x) + 4, 4, 16, 16, accent); FillRect(p, static_cast<int>(x) + 8, 4, 8, 6, Colour{1, 1, 1, 1}); break;
-      case 1: DrawThickLine(p, c + 6, 16, c - 4, 10, 2.5f, ink); FillTriangle(p, c - 8, 10, c - 2, 5, c - 2, 15, ink); break;
-      case 2: DrawThickLine(p, c - 6, 16, c + 4, 10, 2.5f, ink); FillTriangle(p, c + 8, 10, c + 2, 5, c + 2, 15, ink); break;
-      case 3: for (int k = 0; k < 4; ++k) { FillRect(p, static_cast<int>(x) + 4 + k * 5, 4, 1, 16, ink); FillRect(p, static_cast<int>(x) + 4, 4 + k * 5, 16, 1, ink); } break;
-      case 4: FillRect(p, static_cast<int>(x) + 5, 5, 6, 6, accent); FillRect(p, static_cast<int>(x) + 13, 13, 6, 6, Colour{0.8f, 0.3f, 0.2f, 1}); break;
-      case 5: FillCircle(p, c - 4, 9, 4, Colour{0.9f, 0.2f, 0.2f, 1}); FillCircle(p, c + 4, 9, 4, Colour{0.2f, 0.8f, 0.2f, 1}); FillCircle(p, c, 16, 4, Colour{0.2f, 0.3f, 0.9f, 1}); break;
-      case 6: FillRect(p, static_cast<int>(x) + 4, 4, 16, 16, Colour{0.6f, 0.6f, 0.6f, 1}); FillRect(p, static_cast<int>(x) + 6, 6, 12, 12, Colour{0.95f, 0.95f, 0.95f, 1}); break;
-      case 7: FillRect(p, static_cast<int>(x) + 4, 4, 16, 16, Colour{0, 0.8f, 0, 1}); FillRect(p, static_cast<int>(x) + 6, 6, 12, 12, Colour{0.95f, 0.95f, 0.95f, 1}); break;
-      case 8: for (int k = 0; k < 5; ++k) FillRect(p, static_cast<int>(x) + 3 + k * 4, 20 - (k + 1) * 3, 3, (k + 1) * 3, Colour{1.0f - k * 0.2f, 0.2f + k * 0.15f, 0.2f, 1}); break;
-      case 9: DrawThickLine(p, c - 6, 18, c + 6, 6, 3.0f, ink); FillTriangle(p, c - 8, 20, c - 7, 15, c - 3, 19, accent); break;
-      case 10: FillRect(p, static_cast<int>(x) + 3, 7, 18, 12, ink); FillCircle(p, c, 13, 4, Colour{0.9f, 0.9f, 0.9f, 1}); break;
-      case 11: FillRect(p, static_cast<int>(x) + 5, 4, 12, 16, Colour{0.9f, 0.9f, 0.85f, 1}); DrawThickLine(p, c - 2, 12, c + 9, 12, 2.5f, accent); FillTriangle(p, c + 10, 12, c + 5, 8, c + 5, 16, accent); break;
-      default: FillRect(p, static_cast<int>(x) + 5, 3, 13, 18, Colour{0.95f, 0.95f, 0.92f, 1}); FillRect(p, static_cast<int>(x) + 13, 12, 2, 8, Colour{0.1f, 0.6f, 0.1f, 1}); FillRect(p, static_cast<int>(x) + 10, 15, 8, 2, Colour{0.1f, 0.6f, 0.1f, 1}); break;
+      case 0:
+        FillRect(p, static_cast<int>(x) + 4, 4, 16, 16, accent);
+        FillRect(p, static_cast<int>(x) + 8, 4, 8, 6, Colour{1, 1, 1, 1});
+        break;
+      case 1:
+        DrawThickLine(p, c + 6, 16, c - 4, 10, 2.5f, ink);
+        FillTriangle(p, c - 8, 10, c - 2, 5, c - 2, 15, ink);
+        break;
+      case 2:
+        DrawThickLine(p, c - 6, 16, c + 4, 10, 2.5f, ink);
+        FillTriangle(p, c + 8, 10, c + 2, 5, c + 2, 15, ink);
+        break;
+      case 3:
+        for (int k = 0; k < 4; ++k) {
+          FillRect(p, static_cast<int>(x) + 4 + k * 5, 4, 1, 16, ink);
+          FillRect(p, static_cast<int>(x) + 4, 4 + k * 5, 16, 1, ink);
+        }
+        break;
+      case 4:
+        FillRect(p, static_cast<int>(x) + 5, 5, 6, 6, accent);
+        FillRect(p, static_cast<int>(x) + 13, 13, 6, 6, Colour{0.8f, 0.3f, 0.2f, 1});
+        break;
+      case 5:
+        FillCircle(p, c - 4, 9, 4, Colour{0.9f, 0.2f, 0.2f, 1});
+        FillCircle(p, c + 4, 9, 4, Colour{0.2f, 0.8f, 0.2f, 1});
+        FillCircle(p, c, 16, 4, Colour{0.2f, 0.3f, 0.9f, 1});
+        break;
+      case 6:
+        FillRect(p, static_cast<int>(x) + 4, 4, 16, 16, Colour{0.6f, 0.6f, 0.6f, 1});
+        FillRect(p, static_cast<int>(x) + 6, 6, 12, 12, Colour{0.95f, 0.95f, 0.95f, 1});
+        break;
+      case 7:
+        FillRect(p, static_cast<int>(x) + 4, 4, 16, 16, Colour{0, 0.8f, 0, 1});
+        FillRect(p, static_cast<int>(x) + 6, 6, 12, 12, Colour{0.95f, 0.95f, 0.95f, 1});
+        break;
+      case 8:
+        for (int k = 0; k < 5; ++k)
+          FillRect(p, static_cast<int>(x) + 3 + k * 4, 20 - (k + 1) * 3, 3, (k + 1) * 3,
+                   Colour{1.0f - k * 0.2f, 0.2f + k * 0.15f, 0.2f, 1});
+        break;
+      case 9:
+        DrawThickLine(p, c - 6, 18, c + 6, 6, 3.0f, ink);
+        FillTriangle(p, c - 8, 20, c - 7, 15, c - 3, 19, accent);
+        break;
+      case 10:
+        FillRect(p, static_cast<int>(x) + 3, 7, 18, 12, ink);
+        FillCircle(p, c, 13, 4, Colour{0.9f, 0.9f, 0.9f, 1});
+        break;
+      case 11:
+        FillRect(p, static_cast<int>(x) + 5, 4, 12, 16, Colour{0.9f, 0.9f, 0.85f, 1});
+        DrawThickLine(p, c - 2, 12, c + 9, 12, 2.5f, accent);
+        FillTriangle(p, c + 10, 12, c + 5, 8, c + 5, 16, accent);
+        break;
+      default:
+        FillRect(p, static_cast<int>(x) + 5, 3, 13, 18, Colour{0.95f, 0.95f, 0.92f, 1});
+        FillRect(p, static_cast<int>(x) + 13, 12, 2, 8, Colour{0.1f, 0.6f, 0.1f, 1});
+        FillRect(p, static_cast<int>(x) + 10, 15, 8, 2, Colour{0.1f, 0.6f, 0.1f, 1});
+        break;
     }
   }
   return p;
@@ -348,7 +398,8 @@ std::vector<LegendRow> ReadLegend(const fs::path& database) {
     throw std::runtime_error("cannot open " + database.string() + ": build the maps step first");
   }
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT id,sid,x,y,rgb FROM legend ORDER BY id", -1, &st, nullptr) == SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "SELECT id,sid,x,y,rgb FROM legend ORDER BY id", -1, &st, nullptr) ==
+      SQLITE_OK) {
     while (sqlite3_step(st) == SQLITE_ROW) {
       LegendRow row;
       row.id = sqlite3_column_int(st, 0);
@@ -419,7 +470,7 @@ rt::Pixmap LegendSheet(Fonts& fonts, const std::vector<LegendRow>& legend) {
       if (!row.sid.empty() && row.sid != "W")
         DrawTextCentred(p, font, row.sid, tx + 16, ty + 16 - font.Height() / 2,
                         0.3f * base.r + 0.59f * base.g + 0.11f * base.b > 0.6f ? Colour{0, 0, 0, 0.9f}
-                                                                                : Colour{1, 1, 1, 0.9f});
+                                                                               : Colour{1, 1, 1, 0.9f});
     }
   }
   return p;
@@ -441,7 +492,8 @@ Surface Bricks(int size, const Colour& a, const Colour& b, uint32_t seed) {
       const int col = shifted / bw;
       const int mx = shifted % bw, my = y % bh;
       const bool mortar = mx < 3 || my < 3;
-      const float n = TileNoise(static_cast<float>(x) * 16 / size, static_cast<float>(y) * 16 / size, 16, seed, 4);
+      const float n =
+          TileNoise(static_cast<float>(x) * 16 / size, static_cast<float>(y) * 16 / size, 16, seed, 4);
       const float tone = static_cast<float>((row * 7 + col * 13) % 5) / 5.0f;
       const Colour stone = Mix(a, b, 0.3f * tone + 0.7f * n);
       s.diffuse.WritePixel(x, y, Pack(mortar ? Mix(Colour{0.2f, 0.19f, 0.18f, 1}, stone, 0.2f) : stone));
@@ -461,10 +513,13 @@ Surface Flags(int size, const Colour& a, const Colour& b, uint32_t seed) {
       const int mx = x % cell, my = y % cell;
       const int joint = std::min({mx, cell - 1 - mx, my, cell - 1 - my});
       const bool gap = joint < 1;
-      const float n = TileNoise(static_cast<float>(x) * 32 / size, static_cast<float>(y) * 32 / size, 32, seed, 4);
-      const float swell = TileNoise(static_cast<float>(x) * 8 / size, static_cast<float>(y) * 8 / size, 8, seed + 1u, 2);
+      const float n =
+          TileNoise(static_cast<float>(x) * 32 / size, static_cast<float>(y) * 32 / size, 32, seed, 4);
+      const float swell =
+          TileNoise(static_cast<float>(x) * 8 / size, static_cast<float>(y) * 8 / size, 8, seed + 1u, 2);
       const float slab = static_cast<float>(((x / cell) * 3 + (y / cell) * 5) % 4) * 0.06f;
-      s.diffuse.WritePixel(x, y, Pack(gap ? Colour{0.12f, 0.11f, 0.1f, 1} : Mix(a, b, 1.2f * n - 0.1f + slab)));
+      s.diffuse.WritePixel(x, y,
+                           Pack(gap ? Colour{0.12f, 0.11f, 0.1f, 1} : Mix(a, b, 1.2f * n - 0.1f + slab)));
       s.height.at(x, y) =
           gap ? 0.0f : std::min(1.0f, static_cast<float>(joint) / 8.0f) * (0.12f + 0.04f * swell) + 0.01f * n;
     }
@@ -478,7 +533,8 @@ Surface Planks(int size, const Colour& a, const Colour& b, uint32_t seed) {
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const bool gap = y % plank < 2;
-      const float grain = TileNoise(static_cast<float>(x) * 4 / size, static_cast<float>(y) * 64 / size, 4, seed + static_cast<uint32_t>(y / plank), 3);
+      const float grain = TileNoise(static_cast<float>(x) * 4 / size, static_cast<float>(y) * 64 / size, 4,
+                                    seed + static_cast<uint32_t>(y / plank), 3);
       s.diffuse.WritePixel(x, y, Pack(gap ? Colour{0.08f, 0.05f, 0.03f, 1} : Mix(a, b, grain)));
       s.height.at(x, y) = gap ? 0.0f : 0.7f + 0.3f * grain;
     }
@@ -535,10 +591,19 @@ int BuildPictures(const fs::path& dataRoot) {
       {"gfx/minimap.png", [&] { return LegendSheet(fonts, ReadLegend(database)); }},
       {"textures/fx/compass.tga", [&] { return CompassInlay(fonts); }},
       {"textures/fx/sphere2.tga", [] { return Sphere(128); }},
-      {"textures/fx/glow.tga", [] { return AddedHalo(128, Colour{0.75f, 0.9f, 1.0f, 1.0f}, 0.79f); }},
+      {"textures/fx/glow.tga",
+       [] {
+         return AddedHalo(128, Colour{0.75f, 0.9f, 1.0f, 1.0f}, 0.79f);
+       }},
       {"textures/fx/scroll.tga", [] { return Scroll(); }},
-      {"textures/fx/light.tga", [] { return RadialGlow(64, Colour{1.0f, 0.85f, 0.6f, 1.0f}, 1.5f); }},
-      {"textures/fx/lightglow.tga", [] { return RadialGlow(128, Colour{1.0f, 0.7f, 0.4f, 0.8f}, 3.0f); }},
+      {"textures/fx/light.tga",
+       [] {
+         return RadialGlow(64, Colour{1.0f, 0.85f, 0.6f, 1.0f}, 1.5f);
+       }},
+      {"textures/fx/lightglow.tga",
+       [] {
+         return RadialGlow(128, Colour{1.0f, 0.7f, 0.4f, 0.8f}, 3.0f);
+       }},
       {"textures/fx/raster.tga", [] { return Raster(); }},
       {"textures/loader/vorundale title.jpg", [&] { return LoaderPicture(fonts, 1u, "Vorundale", true); }},
       {"textures/loader/halls.jpg", [&] { return LoaderPicture(fonts, 2u, "The Halls", false); }},
@@ -547,23 +612,46 @@ int BuildPictures(const fs::path& dataRoot) {
       {"textures/loader/caves.jpg", [&] { return LoaderPicture(fonts, 5u, "The Caves", false); }},
   };
   for (const char* folder : {"textures/", "models/"}) {
-    outputs.push_back({std::string(folder) + "notex.png", [] { return Checker(64, 0xffff00ffu, 0xff000000u, 8); }});
-    outputs.push_back({std::string(folder) + "nodiffuse.png", [] { return rt::Pixmap(64, 64, 0xff808080u); }});
-    outputs.push_back({std::string(folder) + "nonormals.png", [] { return rt::Pixmap(64, 64, 0xff8080ffu); }});
+    outputs.push_back(
+        {std::string(folder) + "notex.png", [] { return Checker(64, 0xffff00ffu, 0xff000000u, 8); }});
+    outputs.push_back(
+        {std::string(folder) + "nodiffuse.png", [] { return rt::Pixmap(64, 64, 0xff808080u); }});
+    outputs.push_back(
+        {std::string(folder) + "nonormals.png", [] { return rt::Pixmap(64, 64, 0xff8080ffu); }});
   }
   const Colour grey{0.35f, 0.34f, 0.33f, 1}, light{0.62f, 0.60f, 0.56f, 1};
   AddSurface(outputs, "castle/wall", [=] { return Bricks(256, grey, light, 31u); });
-  AddSurface(outputs, "castle/floor", [=] { return Flags(256, Colour{0.30f, 0.28f, 0.25f, 1}, Colour{0.50f, 0.47f, 0.42f, 1}, 32u); });
-  AddSurface(outputs, "castle/ceiling", [] { return Planks(256, Colour{0.25f, 0.16f, 0.09f, 1}, Colour{0.45f, 0.30f, 0.17f, 1}, 33u); });
+  AddSurface(outputs, "castle/floor", [=] {
+    return Flags(256, Colour{0.30f, 0.28f, 0.25f, 1}, Colour{0.50f, 0.47f, 0.42f, 1}, 32u);
+  });
+  AddSurface(outputs, "castle/ceiling", [] {
+    return Planks(256, Colour{0.25f, 0.16f, 0.09f, 1}, Colour{0.45f, 0.30f, 0.17f, 1}, 33u);
+  });
   AddSurface(outputs, "castle/top", [=] { return Flags(256, grey, light, 34u); });
-  AddSurface(outputs, "dungeon/wall", [] { return Bricks(256, Colour{0.22f, 0.22f, 0.25f, 1}, Colour{0.40f, 0.40f, 0.44f, 1}, 41u); });
-  AddSurface(outputs, "dungeon/floor", [] { return Flags(256, Colour{0.18f, 0.18f, 0.2f, 1}, Colour{0.34f, 0.33f, 0.35f, 1}, 42u); });
-  AddSurface(outputs, "dungeon/ceiling", [] { return Rock(256, Colour{0.15f, 0.15f, 0.17f, 1}, Colour{0.30f, 0.30f, 0.33f, 1}, 43u); });
-  AddSurface(outputs, "dungeon/top", [] { return Rock(256, Colour{0.2f, 0.2f, 0.22f, 1}, Colour{0.35f, 0.35f, 0.38f, 1}, 44u); });
-  AddSurface(outputs, "cave/wall", [] { return Rock(256, Colour{0.25f, 0.20f, 0.15f, 1}, Colour{0.50f, 0.42f, 0.32f, 1}, 51u); });
-  AddSurface(outputs, "cave/floor", [] { return Rock(256, Colour{0.20f, 0.17f, 0.13f, 1}, Colour{0.42f, 0.36f, 0.28f, 1}, 52u, 0.25f); });
-  AddSurface(outputs, "cave/ceiling", [] { return Rock(256, Colour{0.18f, 0.15f, 0.12f, 1}, Colour{0.36f, 0.30f, 0.24f, 1}, 53u); });
-  AddSurface(outputs, "cave/top", [] { return Rock(256, Colour{0.22f, 0.19f, 0.15f, 1}, Colour{0.40f, 0.34f, 0.27f, 1}, 54u); });
+  AddSurface(outputs, "dungeon/wall", [] {
+    return Bricks(256, Colour{0.22f, 0.22f, 0.25f, 1}, Colour{0.40f, 0.40f, 0.44f, 1}, 41u);
+  });
+  AddSurface(outputs, "dungeon/floor", [] {
+    return Flags(256, Colour{0.18f, 0.18f, 0.2f, 1}, Colour{0.34f, 0.33f, 0.35f, 1}, 42u);
+  });
+  AddSurface(outputs, "dungeon/ceiling", [] {
+    return Rock(256, Colour{0.15f, 0.15f, 0.17f, 1}, Colour{0.30f, 0.30f, 0.33f, 1}, 43u);
+  });
+  AddSurface(outputs, "dungeon/top", [] {
+    return Rock(256, Colour{0.2f, 0.2f, 0.22f, 1}, Colour{0.35f, 0.35f, 0.38f, 1}, 44u);
+  });
+  AddSurface(outputs, "cave/wall", [] {
+    return Rock(256, Colour{0.25f, 0.20f, 0.15f, 1}, Colour{0.50f, 0.42f, 0.32f, 1}, 51u);
+  });
+  AddSurface(outputs, "cave/floor", [] {
+    return Rock(256, Colour{0.20f, 0.17f, 0.13f, 1}, Colour{0.42f, 0.36f, 0.28f, 1}, 52u, 0.25f);
+  });
+  AddSurface(outputs, "cave/ceiling", [] {
+    return Rock(256, Colour{0.18f, 0.15f, 0.12f, 1}, Colour{0.36f, 0.30f, 0.24f, 1}, 53u);
+  });
+  AddSurface(outputs, "cave/top", [] {
+    return Rock(256, Colour{0.22f, 0.19f, 0.15f, 1}, Colour{0.40f, 0.34f, 0.27f, 1}, 54u);
+  });
 
   std::vector<fs::path> files;
   for (const Output& o : outputs) files.push_back(dataRoot / o.file);

@@ -7,7 +7,8 @@ namespace databuild {
 namespace {
 
 uint32_t Hash(int x, int y, uint32_t seed) {
-  uint32_t h = seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
+  uint32_t h =
+      seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
   h ^= h >> 15;
   h *= 0x2C1B3C6Du;
   h ^= h >> 12;
@@ -47,9 +48,10 @@ float TileNoise(float x, float y, int period, uint32_t seed, int octaves) {
     const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
     const float fx = Smooth(x - static_cast<float>(ix)), fy = Smooth(y - static_cast<float>(iy));
     const uint32_t s = seed + static_cast<uint32_t>(o) * 7919u;
-    const float top = Lattice(ix, iy, period, s) + (Lattice(ix + 1, iy, period, s) - Lattice(ix, iy, period, s)) * fx;
-    const float bottom =
-        Lattice(ix, iy + 1, period, s) + (Lattice(ix + 1, iy + 1, period, s) - Lattice(ix, iy + 1, period, s)) * fx;
+    const float top =
+        Lattice(ix, iy, period, s) + (Lattice(ix + 1, iy, period, s) - Lattice(ix, iy, period, s)) * fx;
+    const float bottom = Lattice(ix, iy + 1, period, s) +
+                         (Lattice(ix + 1, iy + 1, period, s) - Lattice(ix, iy + 1, period, s)) * fx;
     sum += (top + (bottom - top) * fy) * amplitude;
     weight += amplitude;
     amplitude *= 0.5f;
@@ -91,20 +93,26 @@ void FillCircle(rt::Pixmap& pixmap, float cx, float cy, float radius, const Colo
 }
 
 void FillRing(rt::Pixmap& pixmap, float cx, float cy, float inner, float outer, const Colour& colour) {
-  const int x0 = static_cast<int>(std::floor(cx - outer - 1)), x1 = static_cast<int>(std::ceil(cx + outer + 1));
-  const int y0 = static_cast<int>(std::floor(cy - outer - 1)), y1 = static_cast<int>(std::ceil(cy + outer + 1));
+  const int x0 = static_cast<int>(std::floor(cx - outer - 1)),
+            x1 = static_cast<int>(std::ceil(cx + outer + 1));
+  const int y0 = static_cast<int>(std::floor(cy - outer - 1)),
+            y1 = static_cast<int>(std::ceil(cy + outer + 1));
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
-      const float coverage = std::clamp(outer - d + 0.5f, 0.0f, 1.0f) * std::clamp(d - inner + 0.5f, 0.0f, 1.0f);
+      const float coverage =
+          std::clamp(outer - d + 0.5f, 0.0f, 1.0f) * std::clamp(d - inner + 0.5f, 0.0f, 1.0f);
       BlendPixel(pixmap, x, y, colour, coverage);
     }
 }
 
-void DrawThickLine(rt::Pixmap& pixmap, float x1, float y1, float x2, float y2, float width, const Colour& colour) {
+void DrawThickLine(rt::Pixmap& pixmap, float x1, float y1, float x2, float y2, float width,
+                   const Colour& colour) {
   const float half = width * 0.5f;
-  const int xa = static_cast<int>(std::floor(std::min(x1, x2) - half - 1)), xb = static_cast<int>(std::ceil(std::max(x1, x2) + half + 1));
-  const int ya = static_cast<int>(std::floor(std::min(y1, y2) - half - 1)), yb = static_cast<int>(std::ceil(std::max(y1, y2) + half + 1));
+  const int xa = static_cast<int>(std::floor(std::min(x1, x2) - half - 1)),
+            xb = static_cast<int>(std::ceil(std::max(x1, x2) + half + 1));
+  const int ya = static_cast<int>(std::floor(std::min(y1, y2) - half - 1)),
+            yb = static_cast<int>(std::ceil(std::max(y1, y2) + half + 1));
   const float dx = x2 - x1, dy = y2 - y1;
   const float length2 = dx * dx + dy * dy;
   for (int y = ya; y <= yb; ++y)
@@ -116,9 +124,12 @@ void DrawThickLine(rt::Pixmap& pixmap, float x1, float y1, float x2, float y2, f
     }
 }
 
-void FillTriangle(rt::Pixmap& pixmap, float x1, float y1, float x2, float y2, float x3, float y3, const Colour& colour) {
-  const int xa = static_cast<int>(std::floor(std::min({x1, x2, x3}))), xb = static_cast<int>(std::ceil(std::max({x1, x2, x3})));
-  const int ya = static_cast<int>(std::floor(std::min({y1, y2, y3}))), yb = static_cast<int>(std::ceil(std::max({y1, y2, y3})));
+void FillTriangle(rt::Pixmap& pixmap, float x1, float y1, float x2, float y2, float x3, float y3,
+                  const Colour& colour) {
+  const int xa = static_cast<int>(std::floor(std::min({x1, x2, x3}))),
+            xb = static_cast<int>(std::ceil(std::max({x1, x2, x3})));
+  const int ya = static_cast<int>(std::floor(std::min({y1, y2, y3}))),
+            yb = static_cast<int>(std::ceil(std::max({y1, y2, y3})));
   auto edge = [](float ax, float ay, float bx, float by, float px, float py) {
     return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
   };
@@ -143,7 +154,8 @@ int MeasureText(rt::ImageFont& font, const std::string& text) {
   return static_cast<int>(std::lround(font.TextWidth(text)));
 }
 
-void DrawText(rt::Pixmap& pixmap, rt::ImageFont& font, const std::string& text, int x, int y, const Colour& colour) {
+void DrawText(rt::Pixmap& pixmap, rt::ImageFont& font, const std::string& text, int x, int y,
+              const Colour& colour) {
   int pen = x;
   const int baseline = y + font.Ascent();
   size_t pos = 0;
@@ -159,7 +171,9 @@ void DrawText(rt::Pixmap& pixmap, rt::ImageFont& font, const std::string& text, 
           const int ax = glyph->atlasX + i, ay = glyph->atlasY + j;
           if (ax >= page.width || ay >= page.height) continue;
           const float coverage =
-              static_cast<float>(page.coverage[static_cast<size_t>(ay) * static_cast<size_t>(page.width) + static_cast<size_t>(ax)]) / 255.0f;
+              static_cast<float>(page.coverage[static_cast<size_t>(ay) * static_cast<size_t>(page.width) +
+                                               static_cast<size_t>(ax)]) /
+              255.0f;
           BlendPixel(pixmap, pen + glyph->bearingX + i, baseline - glyph->bearingY + j, colour, coverage);
         }
     }
@@ -179,7 +193,8 @@ rt::Pixmap NormalMap(const Field& field, float strength) {
       const float dx = (field.get(x + 1, y) - field.get(x - 1, y)) * strength;
       const float dy = (field.get(x, y + 1) - field.get(x, y - 1)) * strength;
       const float length = std::sqrt(dx * dx + dy * dy + 1.0f);
-      const Colour n{(-dx / length) * 0.5f + 0.5f, (dy / length) * 0.5f + 0.5f, (1.0f / length) * 0.5f + 0.5f, 1.0f};
+      const Colour n{(-dx / length) * 0.5f + 0.5f, (dy / length) * 0.5f + 0.5f, (1.0f / length) * 0.5f + 0.5f,
+                     1.0f};
       out.WritePixel(x, y, Pack(n));
     }
   return out;

@@ -29,7 +29,9 @@ struct Field {
   int width = 0, height = 0;
   std::vector<float> values;
   Field(int w, int h) : width(w), height(h), values(static_cast<size_t>(w) * static_cast<size_t>(h), 0.0f) {}
-  float& at(int x, int y) { return values[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+  float& at(int x, int y) {
+    return values[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
   float get(int x, int y) const;  // wraps around
 };
 
@@ -41,14 +43,17 @@ void FillCircle(rt::Pixmap& pixmap, float cx, float cy, float radius, const Colo
 // A ring between two radii.
 void FillRing(rt::Pixmap& pixmap, float cx, float cy, float inner, float outer, const Colour& colour);
 // A line of the given width.
-void DrawThickLine(rt::Pixmap& pixmap, float x1, float y1, float x2, float y2, float width, const Colour& colour);
+void DrawThickLine(rt::Pixmap& pixmap, float x1, float y1, float x2, float y2, float width,
+                   const Colour& colour);
 // A filled triangle.
-void FillTriangle(rt::Pixmap& pixmap, float x1, float y1, float x2, float y2, float x3, float y3, const Colour& colour);
+void FillTriangle(rt::Pixmap& pixmap, float x1, float y1, float x2, float y2, float x3, float y3,
+                  const Colour& colour);
 
 // Width of the text in the font, in pixels.
 int MeasureText(rt::ImageFont& font, const std::string& text);
 // Draws the text with the top of the line at y, the colour's alpha times the glyph coverage.
-void DrawText(rt::Pixmap& pixmap, rt::ImageFont& font, const std::string& text, int x, int y, const Colour& colour);
+void DrawText(rt::Pixmap& pixmap, rt::ImageFont& font, const std::string& text, int x, int y,
+              const Colour& colour);
 // Centred horizontally on cx.
 void DrawTextCentred(rt::Pixmap& pixmap, rt::ImageFont& font, const std::string& text, int cx, int y,
                      const Colour& colour);

@@ -37,7 +37,8 @@ std::optional<std::pair<std::string, WrittenFile>> ParseLine(std::string_view li
   const auto size = Number(fields[1], false), time = Number(fields[2], true);
   const auto shippedSize = Number(fields[3], false), shippedTime = Number(fields[4], true);
   if (!size || !time || !shippedSize || !shippedTime) return std::nullopt;
-  return std::pair{std::string(path), WrittenFile{std::string(fields[0]), *size, *time, *shippedSize, *shippedTime}};
+  return std::pair{std::string(path),
+                   WrittenFile{std::string(fields[0]), *size, *time, *shippedSize, *shippedTime}};
 }
 
 }  // namespace
@@ -48,7 +49,8 @@ WrittenRecord ParseRecord(std::string_view text) {
     const size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (auto entry = ParseLine(line)) record.insert_or_assign(std::move(entry->first), std::move(entry->second));
+    if (auto entry = ParseLine(line))
+      record.insert_or_assign(std::move(entry->first), std::move(entry->second));
   }
   return record;
 }

@@ -99,15 +99,16 @@ int CopyFonts(const fs::path& recipe, const fs::path& fontFolder) {
     const fs::path target = Trim(line.substr(0, equals));
     const fs::path source = Trim(line.substr(equals + 1));
     if (target.empty() || target.is_absolute() || target.lexically_normal().string().rfind("..", 0) == 0) {
-      std::fprintf(stderr, "databuild: %s:%d: the target must lie inside the fonts folder\n", recipe.c_str(), number);
+      std::fprintf(stderr, "databuild: %s:%d: the target must lie inside the fonts folder\n", recipe.c_str(),
+                   number);
       return 1;
     }
     const fs::path out = fontFolder / target;
     if (UpToDate({out}, {source, recipe})) continue;
     std::error_code ec;
     if (!fs::is_regular_file(source, ec)) {
-      std::fprintf(stderr, "databuild: %s:%d: %s is not installed (scripts/setup installs it)\n", recipe.c_str(),
-                   number, source.c_str());
+      std::fprintf(stderr, "databuild: %s:%d: %s is not installed (scripts/setup installs it)\n",
+                   recipe.c_str(), number, source.c_str());
       return 1;
     }
     fs::create_directories(out.parent_path(), ec);

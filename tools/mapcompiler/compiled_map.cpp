@@ -102,7 +102,8 @@ std::vector<uint8_t> TgaBytes(const std::vector<uint8_t>& rgb) {
 
 }  // namespace
 
-std::string WriteCompiledMap(const CompiledMap& map, const std::string& path, const std::string& lightmapDir) {
+std::string WriteCompiledMap(const CompiledMap& map, const std::string& path,
+                             const std::string& lightmapDir) {
   if (!rt::CreateDir(lightmapDir, true)) return "cannot create the folder " + lightmapDir;
   for (const std::string& name : rt::ReadDir(lightmapDir))
     if (name.rfind("lm_", 0) == 0 && rt::FileType(lightmapDir + "/" + name) == rt::FILETYPE_FILE &&

@@ -31,7 +31,9 @@ bool IsNonSolidMarker(const std::string& texture) {
   return b.rfind("common/", 0) == 0 && b != "common/caulk" && b != "common/nodraw";
 }
 
-bool IsTransparent(const std::string& texture) { return rt::Lower(texture).find("alpha") != std::string::npos; }
+bool IsTransparent(const std::string& texture) {
+  return rt::Lower(texture).find("alpha") != std::string::npos;
+}
 
 // The numbers of a value such as "10 20 30"; unreadable words read as 0.
 std::vector<double> Numbers(const std::string& value) {
@@ -210,8 +212,9 @@ class Compiler {
       }
       // Sides that reach the edge of the starting square belong to a brush that is not closed.
       constexpr double kOpen = 1 << 21;
-      if (std::fabs(bb.bounds.mins.x) > kOpen || std::fabs(bb.bounds.mins.y) > kOpen || std::fabs(bb.bounds.mins.z) > kOpen ||
-          std::fabs(bb.bounds.maxs.x) > kOpen || std::fabs(bb.bounds.maxs.y) > kOpen || std::fabs(bb.bounds.maxs.z) > kOpen) {
+      if (std::fabs(bb.bounds.mins.x) > kOpen || std::fabs(bb.bounds.mins.y) > kOpen ||
+          std::fabs(bb.bounds.mins.z) > kOpen || std::fabs(bb.bounds.maxs.x) > kOpen ||
+          std::fabs(bb.bounds.maxs.y) > kOpen || std::fabs(bb.bounds.maxs.z) > kOpen) {
         Warn("line " + std::to_string(b->line) + ": brush not closed by its planes ignored");
         continue;
       }
@@ -223,7 +226,8 @@ class Compiler {
 
   // The parts of the polygons outside brush b; `tieFirst` makes a part lying on a side of b that
   // faces the same way count as inside (the earlier brush keeps such a face).
-  static std::vector<Polygon> ClipAway(const std::vector<Polygon>& polys, const BuiltBrush& b, const Plane& facePlane, bool tieFirst) {
+  static std::vector<Polygon> ClipAway(const std::vector<Polygon>& polys, const BuiltBrush& b,
+                                       const Plane& facePlane, bool tieFirst) {
     std::vector<Polygon> outside;
     Polygon front, back;
     for (const Polygon& poly : polys) {
@@ -293,7 +297,8 @@ class Compiler {
         break;
       }
     }
-    if (!found) Warn("texture \"" + texture + "\" not found under " + opt_.textureFolder + ", taken as 64 x 64");
+    if (!found)
+      Warn("texture \"" + texture + "\" not found under " + opt_.textureFolder + ", taken as 64 x 64");
     imageSize_[key] = size;
     return size;
   }
@@ -372,17 +377,18 @@ class Compiler {
     if (IsInvisibleTexture(patch.texture)) return;
     PatchGrid grid;
     int level = std::max(1, opt_.patchLevel);
-    while (level > 1 && ((patch.columns - 1) / 2 * level + 1 > kMaxBlockSize || (patch.rows - 1) / 2 * level + 1 > kMaxBlockSize))
+    while (level > 1 && ((patch.columns - 1) / 2 * level + 1 > kMaxBlockSize ||
+                         (patch.rows - 1) / 2 * level + 1 > kMaxBlockSize))
       --level;
     if (!TessellatePatch(patch, level, grid) || grid.width > kMaxBlockSize || grid.height > kMaxBlockSize) {
-      Warn("line " + std::to_string(patch.line) + ": patch of " + std::to_string(patch.rows) + " x " + std::to_string(patch.columns) +
-           " control points skipped");
+      Warn("line " + std::to_string(patch.line) + ": patch of " + std::to_string(patch.rows) + " x " +
+           std::to_string(patch.columns) + " control points skipped");
       return;
     }
     // Both sides are drawn, each with its own lightmap: patches have no inside.
     for (int sideSign : {1, -1}) {
       PendingFace f;
-        f.face.shader = ShaderIndex(patch.texture);
+      f.face.shader = ShaderIndex(patch.texture);
       f.face.type = 3;
       LuxelBlock& b = f.block;
       b.width = grid.width;
@@ -401,14 +407,16 @@ class Compiler {
         v.normal[1] = static_cast<float>(n.y);
         v.normal[2] = static_cast<float>(n.z);
         f.vertices.push_back(v);
-        const int x = static_cast<int>(i % static_cast<size_t>(grid.width)), y = static_cast<int>(i / static_cast<size_t>(grid.width));
+        const int x = static_cast<int>(i % static_cast<size_t>(grid.width)),
+                  y = static_cast<int>(i / static_cast<size_t>(grid.width));
         f.luxel.push_back({x + 0.5, y + 0.5});
         b.samples.push_back(p.pos);
         b.normals.push_back(n);
         b.bounds.Add(p.pos);
         mean = mean + n;
       }
-      for (int k = 0; k < 3; ++k) f.face.normal[k] = static_cast<float>(Axis(mean, k) / std::max(1.0, Length(mean)));
+      for (int k = 0; k < 3; ++k)
+        f.face.normal[k] = static_cast<float>(Axis(mean, k) / std::max(1.0, Length(mean)));
       for (int y = 0; y + 1 < grid.height; ++y)
         for (int x = 0; x + 1 < grid.width; ++x) {
           const int32_t i00 = y * grid.width + x, i10 = i00 + 1, i01 = i00 + grid.width, i11 = i01 + 1;
@@ -467,7 +475,8 @@ class Compiler {
     for (size_t i = 0; i < b.planes.size(); ++i) {
       const auto it = shaderIndex_.find(ShaderName(b.sides[i]->texture));
       const int32_t shader = it == shaderIndex_.end() ? 0 : it->second;
-      out_.planes.push_back({{static_cast<float>(b.planes[i].n.x), static_cast<float>(b.planes[i].n.y), static_cast<float>(b.planes[i].n.z)},
+      out_.planes.push_back({{static_cast<float>(b.planes[i].n.x), static_cast<float>(b.planes[i].n.y),
+                              static_cast<float>(b.planes[i].n.z)},
                              static_cast<float>(b.planes[i].d)});
       out_.brushSides.push_back({static_cast<int32_t>(out_.planes.size() - 1), shader});
       if (i == 0) rec.shader = shader;
@@ -533,9 +542,12 @@ std::string ShaderName(const std::string& texture) {
 bool IsInvisibleTexture(const std::string& texture) {
   const std::string b = Bare(texture);
   // "nodraw" and "block" end the game's assembly of a model, so such faces are never written.
-  return b.rfind("common/", 0) == 0 || b.find("nodraw") != std::string::npos || b.find("block") != std::string::npos;
+  return b.rfind("common/", 0) == 0 || b.find("nodraw") != std::string::npos ||
+         b.find("block") != std::string::npos;
 }
 
-CompiledMap CompileMap(const MapSource& source, const CompileOptions& options) { return Compiler(source, options).Run(); }
+CompiledMap CompileMap(const MapSource& source, const CompileOptions& options) {
+  return Compiler(source, options).Run();
+}
 
 }  // namespace mapc

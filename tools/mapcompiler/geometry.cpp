@@ -212,8 +212,10 @@ void ProjectTexel(const TexProjection& p, Vec3 q, double& s, double& t) {
 }
 
 bool TessellatePatch(const Patch& patch, int level, PatchGrid& out) {
-  if (patch.rows < 3 || patch.columns < 3 || patch.rows % 2 == 0 || patch.columns % 2 == 0 || level < 1) return false;
-  if (patch.points.size() != static_cast<size_t>(patch.rows) * static_cast<size_t>(patch.columns)) return false;
+  if (patch.rows < 3 || patch.columns < 3 || patch.rows % 2 == 0 || patch.columns % 2 == 0 || level < 1)
+    return false;
+  if (patch.points.size() != static_cast<size_t>(patch.rows) * static_cast<size_t>(patch.columns))
+    return false;
   out.width = (patch.columns - 1) / 2 * level + 1;
   out.height = (patch.rows - 1) / 2 * level + 1;
   out.points.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), {});
@@ -235,22 +237,26 @@ bool TessellatePatch(const Patch& patch, int level, PatchGrid& out) {
       const double u = static_cast<double>(x - pc * level) / level;
       PatchPoint rows[3];
       for (int k = 0; k < 3; ++k)
-        rows[k] = blend(control(pr * 2 + k, pc * 2), control(pr * 2 + k, pc * 2 + 1), control(pr * 2 + k, pc * 2 + 2), u);
+        rows[k] = blend(control(pr * 2 + k, pc * 2), control(pr * 2 + k, pc * 2 + 1),
+                        control(pr * 2 + k, pc * 2 + 2), u);
       out.points[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] =
           blend(rows[0], rows[1], rows[2], v);
     }
   }
   out.normals.assign(out.points.size(), {0, 0, 1});
   auto at = [&](int x, int y) {
-    return out.points[static_cast<size_t>(std::clamp(y, 0, out.height - 1)) * static_cast<size_t>(out.width) +
-                      static_cast<size_t>(std::clamp(x, 0, out.width - 1))]
+    return out
+        .points[static_cast<size_t>(std::clamp(y, 0, out.height - 1)) * static_cast<size_t>(out.width) +
+                static_cast<size_t>(std::clamp(x, 0, out.width - 1))]
         .pos;
   };
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x) {
       const Vec3 n = Cross(at(x + 1, y) - at(x - 1, y), at(x, y + 1) - at(x, y - 1));
       const double len = Length(n);
-      if (len > 1e-9) out.normals[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] = n * (1.0 / len);
+      if (len > 1e-9)
+        out.normals[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] =
+            n * (1.0 / len);
     }
   return true;
 }

@@ -14,7 +14,9 @@ inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}
 inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline Vec3 operator*(Vec3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 inline double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+inline Vec3 Cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 double Length(Vec3 v);
 inline double Axis(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 inline void SetAxis(Vec3& v, int i, double value) { (i == 0 ? v.x : (i == 1 ? v.y : v.z)) = value; }
@@ -70,8 +72,8 @@ void ProjectTexel(const TexProjection& p, Vec3 point, double& s, double& t);
 // quadratic piece) into (rows - 1) / 2 * level + 1 rows of (columns - 1) / 2 * level + 1
 // points; false for a grid of another size.
 struct PatchGrid {
-  int width = 0, height = 0;          // points per row, rows
-  std::vector<PatchPoint> points;     // row-major
+  int width = 0, height = 0;       // points per row, rows
+  std::vector<PatchPoint> points;  // row-major
   std::vector<Vec3> normals;
 };
 bool TessellatePatch(const Patch& patch, int level, PatchGrid& out);

@@ -24,18 +24,23 @@ void Occluders::Build(std::vector<std::vector<Plane>> brushes, const std::vector
   }
   origin_ = all.mins - Vec3{1, 1, 1};
   for (int i = 0; i < 3; ++i)
-    dims_[i] = std::clamp(static_cast<int>(std::ceil((Axis(all.maxs, i) + 1 - Axis(origin_, i)) / kCell)), 1, 512);
-  cells_.resize(static_cast<size_t>(dims_[0]) * static_cast<size_t>(dims_[1]) * static_cast<size_t>(dims_[2]));
+    dims_[i] =
+        std::clamp(static_cast<int>(std::ceil((Axis(all.maxs, i) + 1 - Axis(origin_, i)) / kCell)), 1, 512);
+  cells_.resize(static_cast<size_t>(dims_[0]) * static_cast<size_t>(dims_[1]) *
+                static_cast<size_t>(dims_[2]));
   for (size_t b = 0; b < bounds_.size(); ++b) {
     int lo[3], hi[3];
     for (int i = 0; i < 3; ++i) {
-      lo[i] = std::clamp(static_cast<int>(std::floor((Axis(bounds_[b].mins, i) - Axis(origin_, i)) / kCell)), 0, dims_[i] - 1);
-      hi[i] = std::clamp(static_cast<int>(std::floor((Axis(bounds_[b].maxs, i) - Axis(origin_, i)) / kCell)), 0, dims_[i] - 1);
+      lo[i] = std::clamp(static_cast<int>(std::floor((Axis(bounds_[b].mins, i) - Axis(origin_, i)) / kCell)),
+                         0, dims_[i] - 1);
+      hi[i] = std::clamp(static_cast<int>(std::floor((Axis(bounds_[b].maxs, i) - Axis(origin_, i)) / kCell)),
+                         0, dims_[i] - 1);
     }
     for (int z = lo[2]; z <= hi[2]; ++z)
       for (int y = lo[1]; y <= hi[1]; ++y)
         for (int x = lo[0]; x <= hi[0]; ++x)
-          cells_[(static_cast<size_t>(z) * static_cast<size_t>(dims_[1]) + static_cast<size_t>(y)) * static_cast<size_t>(dims_[0]) +
+          cells_[(static_cast<size_t>(z) * static_cast<size_t>(dims_[1]) + static_cast<size_t>(y)) *
+                     static_cast<size_t>(dims_[0]) +
                  static_cast<size_t>(x)]
               .push_back(static_cast<int>(b));
   }
@@ -92,7 +97,8 @@ bool Occluders::Blocked(Vec3 from, Vec3 to) const {
   }
   for (;;) {
     const auto& list =
-        cells_[(static_cast<size_t>(cell[2]) * static_cast<size_t>(dims_[1]) + static_cast<size_t>(cell[1])) * static_cast<size_t>(dims_[0]) +
+        cells_[(static_cast<size_t>(cell[2]) * static_cast<size_t>(dims_[1]) + static_cast<size_t>(cell[1])) *
+                   static_cast<size_t>(dims_[0]) +
                static_cast<size_t>(cell[0])];
     for (int b : list) {
       if (stamp[static_cast<size_t>(b)] == ray) continue;
@@ -116,7 +122,8 @@ bool Occluders::Blocked(Vec3 from, Vec3 to) const {
 int PackBlocks(std::vector<LuxelBlock>& blocks) {
   std::vector<size_t> order(blocks.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return blocks[a].height > blocks[b].height; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return blocks[a].height > blocks[b].height; });
   int page = 0, x = 0, y = 0, shelf = 0;
   bool used = false;
   for (size_t i : order) {
@@ -143,8 +150,8 @@ int PackBlocks(std::vector<LuxelBlock>& blocks) {
 
 namespace {
 
-void LightBlock(const LuxelBlock& b, const std::vector<PointLight>& lights, const Occluders& occ, double ambient,
-                std::vector<uint8_t>& page) {
+void LightBlock(const LuxelBlock& b, const std::vector<PointLight>& lights, const Occluders& occ,
+                double ambient, std::vector<uint8_t>& page) {
   std::vector<const PointLight*> near;
   for (const PointLight& l : lights) {
     if (l.radius <= 0) continue;
@@ -172,24 +179,28 @@ void LightBlock(const LuxelBlock& b, const std::vector<PointLight>& lights, cons
         const double k = (1.0 - dist / l->radius) * cosine;
         for (int j = 0; j < 3; ++j) c[j] += l->colour[j] * k;
       }
-      uint8_t* out = page.data() + (static_cast<size_t>(b.y + y) * kLightmapSize + static_cast<size_t>(b.x + x)) * 3;
-      for (int j = 0; j < 3; ++j) out[j] = static_cast<uint8_t>(std::lround(std::clamp(c[j], 0.0, 1.0) * 255.0));
+      uint8_t* out =
+          page.data() + (static_cast<size_t>(b.y + y) * kLightmapSize + static_cast<size_t>(b.x + x)) * 3;
+      for (int j = 0; j < 3; ++j)
+        out[j] = static_cast<uint8_t>(std::lround(std::clamp(c[j], 0.0, 1.0) * 255.0));
     }
   // The gutter repeats the nearest luxel.
   for (int y = -kLuxelGutter; y < b.height + kLuxelGutter; ++y)
     for (int x = -kLuxelGutter; x < b.width + kLuxelGutter; ++x) {
       if (x >= 0 && y >= 0 && x < b.width && y < b.height) continue;
       const int sx = std::clamp(x, 0, b.width - 1), sy = std::clamp(y, 0, b.height - 1);
-      const uint8_t* from = page.data() + (static_cast<size_t>(b.y + sy) * kLightmapSize + static_cast<size_t>(b.x + sx)) * 3;
-      uint8_t* to = page.data() + (static_cast<size_t>(b.y + y) * kLightmapSize + static_cast<size_t>(b.x + x)) * 3;
+      const uint8_t* from =
+          page.data() + (static_cast<size_t>(b.y + sy) * kLightmapSize + static_cast<size_t>(b.x + sx)) * 3;
+      uint8_t* to =
+          page.data() + (static_cast<size_t>(b.y + y) * kLightmapSize + static_cast<size_t>(b.x + x)) * 3;
       std::copy(from, from + 3, to);
     }
 }
 
 }  // namespace
 
-void LightBlocks(const std::vector<LuxelBlock>& blocks, const std::vector<PointLight>& lights, const Occluders& occluders,
-                 double ambient, std::vector<std::vector<uint8_t>>& pages) {
+void LightBlocks(const std::vector<LuxelBlock>& blocks, const std::vector<PointLight>& lights,
+                 const Occluders& occluders, double ambient, std::vector<std::vector<uint8_t>>& pages) {
   // Each block writes only its own rectangle, so the blocks light in parallel.
   const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
   std::vector<std::thread> threads;

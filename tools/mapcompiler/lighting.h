@@ -53,7 +53,7 @@ struct LuxelBlock {
 int PackBlocks(std::vector<LuxelBlock>& blocks);
 
 // Lights every block into its place on the pages (RGB, rows top to bottom).
-void LightBlocks(const std::vector<LuxelBlock>& blocks, const std::vector<PointLight>& lights, const Occluders& occluders,
-                 double ambient, std::vector<std::vector<uint8_t>>& pages);
+void LightBlocks(const std::vector<LuxelBlock>& blocks, const std::vector<PointLight>& lights,
+                 const Occluders& occluders, double ambient, std::vector<std::vector<uint8_t>>& pages);
 
 }  // namespace mapc

@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
   std::string beside = outDir;
   beside.append("/../textures/");
   if (rt::FileType(beside) == rt::FILETYPE_DIR) options.textureFolder = beside;
-  options.warn = [&](const std::string& text) { std::fprintf(stderr, "%s: warning: %s\n", mapPath.c_str(), text.c_str()); };
+  options.warn = [&](const std::string& text) {
+    std::fprintf(stderr, "%s: warning: %s\n", mapPath.c_str(), text.c_str());
+  };
   const mapc::CompiledMap map = mapc::CompileMap(*source, options);
 
   const std::string failure = mapc::WriteCompiledMap(map, outDir + "/" + name + ".bsp", outDir + "/" + name);
@@ -45,8 +47,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", mapPath.c_str(), failure.c_str());
     return 1;
   }
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%s: %zu models, %zu faces, %zu triangles, %zu lightmaps, %lld ms\n", name.c_str(), map.models.size(),
-              map.faces.size(), map.TriangleCount(), map.lightmaps.size(), static_cast<long long>(ms));
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%s: %zu models, %zu faces, %zu triangles, %zu lightmaps, %lld ms\n", name.c_str(),
+              map.models.size(), map.faces.size(), map.TriangleCount(), map.lightmaps.size(),
+              static_cast<long long>(ms));
   return 0;
 }

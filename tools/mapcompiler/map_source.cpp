@@ -58,7 +58,9 @@ class Lexer {
   int Line() const { return line_; }
 
  private:
-  static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+  static bool Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+  }
 
   Token Scan() {
     for (;;) {
@@ -77,10 +79,22 @@ class Lexer {
     if (pos_ >= s_.size()) return t;
     const char c = s_[pos_];
     switch (c) {
-      case '{': ++pos_; t.kind = Tok::Open; return t;
-      case '}': ++pos_; t.kind = Tok::Close; return t;
-      case '(': ++pos_; t.kind = Tok::ParenOpen; return t;
-      case ')': ++pos_; t.kind = Tok::ParenClose; return t;
+      case '{':
+        ++pos_;
+        t.kind = Tok::Open;
+        return t;
+      case '}':
+        ++pos_;
+        t.kind = Tok::Close;
+        return t;
+      case '(':
+        ++pos_;
+        t.kind = Tok::ParenOpen;
+        return t;
+      case ')':
+        ++pos_;
+        t.kind = Tok::ParenClose;
+        return t;
       default: break;
     }
     if (c == '"') {
@@ -139,7 +153,8 @@ double Number(Lexer& lex) {
   const Token t = lex.Next();
   double v = 0;
   if (t.kind != Tok::Word || !IsNumber(t.text, v))
-    throw Failure{t.line, "expected a number, found " + (t.kind == Tok::Word ? "\"" + t.text + "\"" : std::string(Describe(t)))};
+    throw Failure{t.line, "expected a number, found " +
+                              (t.kind == Tok::Word ? "\"" + t.text + "\"" : std::string(Describe(t)))};
   if (std::fabs(v) > kMaxCoordinate) throw Failure{t.line, "number out of range: " + t.text};
   return v;
 }
@@ -163,12 +178,14 @@ Brush ReadBrush(Lexer& lex, int line) {
       lex.Next();
       return b;
     }
-    if (t.kind != Tok::ParenOpen) throw Failure{t.line, std::string("open brush: expected a plane or \"}\", found ") + Describe(t)};
+    if (t.kind != Tok::ParenOpen)
+      throw Failure{t.line, std::string("open brush: expected a plane or \"}\", found ") + Describe(t)};
     BrushSide side;
     side.line = t.line;
     for (auto& p : side.points) p = Point(lex);
     const Token name = lex.Next();
-    if (name.kind != Tok::Word) throw Failure{name.line, std::string("expected a texture name, found ") + Describe(name)};
+    if (name.kind != Tok::Word)
+      throw Failure{name.line, std::string("expected a texture name, found ") + Describe(name)};
     side.texture = name.text;
     side.offset[0] = Number(lex);
     side.offset[1] = Number(lex);
@@ -177,7 +194,9 @@ Brush ReadBrush(Lexer& lex, int line) {
     side.scale[1] = Number(lex);
     // Content flags, surface flags and value are optional.
     double ignored = 0;
-    for (int i = 0; i < 3 && lex.Peek().kind == Tok::Word && lex.Peek().line == side.line && IsNumber(lex.Peek().text, ignored); ++i)
+    for (int i = 0; i < 3 && lex.Peek().kind == Tok::Word && lex.Peek().line == side.line &&
+                    IsNumber(lex.Peek().text, ignored);
+         ++i)
       lex.Next();
     b.sides.push_back(std::move(side));
   }
@@ -189,14 +208,16 @@ Patch ReadPatch(Lexer& lex, int line) {
   lex.Next();  // patchDef2
   Expect(lex, Tok::Open, "\"{\"");
   const Token name = lex.Next();
-  if (name.kind != Tok::Word) throw Failure{name.line, std::string("expected a texture name, found ") + Describe(name)};
+  if (name.kind != Tok::Word)
+    throw Failure{name.line, std::string("expected a texture name, found ") + Describe(name)};
   p.texture = name.text;
   Expect(lex, Tok::ParenOpen, "\"(\"");
   const int dimsLine = lex.Peek().line;
   const double rows = Number(lex), columns = Number(lex);
   for (int i = 0; i < 3; ++i) Number(lex);
   Expect(lex, Tok::ParenClose, "\")\"");
-  if (rows < 1 || columns < 1 || rows > 255 || columns > 255 || rows != std::floor(rows) || columns != std::floor(columns))
+  if (rows < 1 || columns < 1 || rows > 255 || columns > 255 || rows != std::floor(rows) ||
+      columns != std::floor(columns))
     throw Failure{dimsLine, "bad patch size"};
   p.rows = static_cast<int>(rows);
   p.columns = static_cast<int>(columns);
@@ -246,7 +267,8 @@ Entity ReadEntity(Lexer& lex, int line) {
         }
         break;
       }
-      case Tok::End: throw Failure{t.line, "missing \"}\" of the entity opened on line " + std::to_string(line)};
+      case Tok::End:
+        throw Failure{t.line, "missing \"}\" of the entity opened on line " + std::to_string(line)};
       default: throw Failure{t.line, std::string("unexpected ") + Describe(t) + " in an entity"};
     }
   }
@@ -261,7 +283,8 @@ std::optional<MapSource> ReadMapSource(const std::string& text, MapError& error)
     for (;;) {
       const Token t = lex.Next();
       if (t.kind == Tok::End) break;
-      if (t.kind != Tok::Open) throw Failure{t.line, std::string("expected \"{\" of an entity, found ") + Describe(t)};
+      if (t.kind != Tok::Open)
+        throw Failure{t.line, std::string("expected \"{\" of an entity, found ") + Describe(t)};
       map.entities.push_back(ReadEntity(lex, t.line));
     }
   } catch (const Failure& f) {

@@ -32,14 +32,19 @@ bool SpaceFill::Build(const std::vector<std::vector<Plane>>& brushes, const std:
   for (size_t b = 0; b < brushes.size(); ++b) {
     int lo[3], hi[3];
     for (int i = 0; i < 3; ++i) {
-      lo[i] = std::clamp(static_cast<int>(std::floor((Axis(bounds[b].mins, i) - Axis(origin_, i)) / size_ - 0.5)), 0, dims_[i] - 1);
-      hi[i] = std::clamp(static_cast<int>(std::ceil((Axis(bounds[b].maxs, i) - Axis(origin_, i)) / size_ - 0.5)), 0, dims_[i] - 1);
+      lo[i] =
+          std::clamp(static_cast<int>(std::floor((Axis(bounds[b].mins, i) - Axis(origin_, i)) / size_ - 0.5)),
+                     0, dims_[i] - 1);
+      hi[i] =
+          std::clamp(static_cast<int>(std::ceil((Axis(bounds[b].maxs, i) - Axis(origin_, i)) / size_ - 0.5)),
+                     0, dims_[i] - 1);
     }
     for (int z = lo[2]; z <= hi[2]; ++z)
       for (int y = lo[1]; y <= hi[1]; ++y)
         for (int x = lo[0]; x <= hi[0]; ++x) {
           const Vec3 c = origin_ + Vec3{(x + 0.5) * size_, (y + 0.5) * size_, (z + 0.5) * size_};
-          if (PointInBrush(brushes[b], c, 0.0)) cells_[(static_cast<size_t>(z) * dy + static_cast<size_t>(y)) * dx + static_cast<size_t>(x)] = 1;
+          if (PointInBrush(brushes[b], c, 0.0))
+            cells_[(static_cast<size_t>(z) * dy + static_cast<size_t>(y)) * dx + static_cast<size_t>(x)] = 1;
         }
   }
   std::vector<int64_t> queue;

@@ -15,7 +15,8 @@ namespace mapc {
 class SpaceFill {
  public:
   // Returns false (and Reachable says true everywhere) when there are no brushes or seeds.
-  bool Build(const std::vector<std::vector<Plane>>& brushes, const std::vector<Bounds>& bounds, const std::vector<Vec3>& seeds);
+  bool Build(const std::vector<std::vector<Plane>>& brushes, const std::vector<Bounds>& bounds,
+             const std::vector<Vec3>& seeds);
   bool Reachable(Vec3 p) const;
   double VoxelSize() const { return size_; }
   // True when the fill leaked out of the level's box.

@@ -218,16 +218,16 @@ class GameFixture : public ::testing::Test {
       fs::copy(VR_SOURCE_DIR "/data/shader", "data/shader", fs::copy_options::recursive);
     }
     WriteLocaleDatabase({
-          {"ARRAY", "MENU", "New|Load|Save|Options|Credits|Quit", "Neu|Laden|Sichern|Optionen|Credits|Ende"},
-          {"ARRAY", "SHADERMODE", "Normal|Lightmap", "Normal|Lichtkarte"},
-          {"ARRAY", "ONOFF", "Off|On", "Aus|An"},
-          {"LOG", "SETRESOLUTION", "Set Resolution", "Aufloesung gesetzt"},
-          {"LOG", "INITIALIZESTART", "Init start", "Start"},
-          {"LOG", "INITIALIZESTOP", "Game initialized", "Spiel bereit"},
-          {"LOG", "MEDIALOADED", "Media loaded", "Medien geladen"},
-          {"DEBUG", "APPSUSPENDED", "App suspended", "Angehalten"},
-          {"DEBUG", "APPRESUMED", "App resumed", "Fortgesetzt"},
-          {"DEBUG", "RESOLUTION", "Resolution", "Aufloesung"},
+        {"ARRAY", "MENU", "New|Load|Save|Options|Credits|Quit", "Neu|Laden|Sichern|Optionen|Credits|Ende"},
+        {"ARRAY", "SHADERMODE", "Normal|Lightmap", "Normal|Lichtkarte"},
+        {"ARRAY", "ONOFF", "Off|On", "Aus|An"},
+        {"LOG", "SETRESOLUTION", "Set Resolution", "Aufloesung gesetzt"},
+        {"LOG", "INITIALIZESTART", "Init start", "Start"},
+        {"LOG", "INITIALIZESTOP", "Game initialized", "Spiel bereit"},
+        {"LOG", "MEDIALOADED", "Media loaded", "Medien geladen"},
+        {"DEBUG", "APPSUSPENDED", "App suspended", "Angehalten"},
+        {"DEBUG", "APPRESUMED", "App resumed", "Fortgesetzt"},
+        {"DEBUG", "RESOLUTION", "Resolution", "Aufloesung"},
     });
     WriteLevelDatabase({"('one', 2, 6, 0, 0, 1)", "('o''hara', 3, 4, 3, 4, 2)", "('wild', 1, 1, 99, -5, 7)",
                         "('nulls', NULL, NULL, NULL, NULL, NULL)"});
@@ -268,7 +268,6 @@ class GameFixture : public ::testing::Test {
   std::filesystem::path home_;
   std::filesystem::path folder_;
 };
-
 
 // The game in a real window (needs a display): real time, the 2D layer drawing into the window.
 class WindowedGameFixture : public GameFixture {

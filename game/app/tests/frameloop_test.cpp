@@ -3,12 +3,12 @@
 
 #include "engine/engine.h"
 #include "engine/renderer.h"
-#include "game/ui/debuginfo.h"
 #include "game/app/frameloop.h"
 #include "game/app/mapswitch.h"
 #include "game/app/tests/app_fixture.h"
 #include "game/core/screen.h"
 #include "game/map/render_state.h"
+#include "game/ui/debuginfo.h"
 #include "runtime/core/keys.h"
 
 namespace game::apptest {
@@ -120,7 +120,7 @@ TEST_F(GameFrameLoop, TeleportPutsThePlayerOnTheCellOfAWorldPointFacingByTheMapA
     int x, z;
     float angle;
     int facing;
-  } cases[] = {{458, -704, 0, 1}, {458, -704, 90, 0}, {458, -704, 180, 3}, {458, -704, 270, 2},
+  } cases[] = {{458, -704, 0, 1},   {458, -704, 90, 0},  {458, -704, 180, 3}, {458, -704, 270, 2},
                {458, -704, 450, 0}, {458, -704, -90, 2}, {-458, 704, 359, 2}};
   for (const auto& c : cases) {
     TeleportPlayerTo(c.x, c.z, c.angle);

@@ -15,9 +15,7 @@
 #include "runtime/graphics/readback.h"
 #include "runtime/graphics/window.h"
 
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace game::hudtest {
 namespace {
@@ -35,8 +33,7 @@ Rgb PixelAt(const rt::Pixmap& p, int x, int y) {
 class RunningGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr)
-      GTEST_SKIP() << "no display";
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
     const fs::path data = VR_DATA_DIR;
     if (!fs::exists(data / "models/nav/hand.b3d") || !fs::exists(data / "textures/fx/sphere2.tga")) {
       GTEST_SKIP() << "the data tree is not built";
@@ -47,8 +44,7 @@ class RunningGame : public ::testing::Test {
     fs::create_directories(folder_ / "data/maps");
     fs::current_path(folder_);
     for (const char* sub : {"locale", "fonts", "gfx", "models", "textures", "shader"}) {
-      if (fs::exists(data / sub))
-        fs::create_directory_symlink(data / sub, fs::path("data") / sub);
+      if (fs::exists(data / sub)) fs::create_directory_symlink(data / sub, fs::path("data") / sub);
     }
     fs::copy_file(data / "maps/zkr.db", "data/maps/zkr.db");
     WriteLevel("data/maps/hudroom.bsp");
@@ -61,8 +57,7 @@ class RunningGame : public ::testing::Test {
     ScreenHeight = 800;
   }
   void TearDown() override {
-    if (folder_.empty())
-      return;
+    if (folder_.empty()) return;
     ShutDownGame();
     TFlag::RemoveAddedFlags();
     TMedia::ResetRegistry();
@@ -109,8 +104,7 @@ TEST_F(RunningGame, TheHandHoldsTheCrystalWithTheMinimapAtTheBottomOfTheView) {
   const rt::Pixmap frame = rt::ReadBackBuffer(0, 0, ScreenWidth, ScreenHeight);
   ASSERT_EQ(frame.Width(), ScreenWidth);
   rt::SavePixmapPNG(frame, "hud_frame.png");
-  for (const engine::Entity e : {Crystal, CrystalSprite, CrystalGlow})
-    engine::HideEntity(e);
+  for (const engine::Entity e : {Crystal, CrystalSprite, CrystalGlow}) engine::HideEntity(e);
   engine::RenderWorld();
   const rt::Pixmap hand = rt::ReadBackBuffer(0, 0, ScreenWidth, ScreenHeight);
   rt::SavePixmapPNG(hand, "hand_only.png");
@@ -119,8 +113,7 @@ TEST_F(RunningGame, TheHandHoldsTheCrystalWithTheMinimapAtTheBottomOfTheView) {
   auto count = [&](const rt::Pixmap& p, int y0, int y1, auto test) {
     int n = 0;
     for (int y = y0; y < y1; y += 2) {
-      for (int x = ScreenWidth / 4; x < ScreenWidth * 3 / 4; x += 2)
-        n += test(PixelAt(p, x, y)) ? 1 : 0;
+      for (int x = ScreenWidth / 4; x < ScreenWidth * 3 / 4; x += 2) n += test(PixelAt(p, x, y)) ? 1 : 0;
     }
     return n;
   };

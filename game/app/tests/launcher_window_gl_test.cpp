@@ -42,8 +42,7 @@ class LauncherWindowTest : public WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    if (IsSkipped())
-      return;
+    if (IsSkipped()) return;
     HeadlessGraphics = true;
     DesktopWidth = 1600;
     DesktopHeight = 900;

@@ -14,9 +14,9 @@
 
 #include "engine/engine.h"
 #include "game/app/frameloop.h"
-#include "runtime/graphics/window.h"
 #include "game/app/tests/app_fixture.h"
 #include "runtime/core/keys.h"
+#include "runtime/graphics/window.h"
 
 extern char** environ;
 

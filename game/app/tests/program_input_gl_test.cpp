@@ -149,7 +149,8 @@ class XInput {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return false;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0)
+      return false;
     bool found = false;
     for (unsigned i = 0; i < count && !found; ++i) {
       XClassHint hint{};
@@ -176,7 +177,8 @@ class XInput {
 class GameUnderXInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(std::string(VR_DATA_DIR) + "/maps/castle1.bsp")) GTEST_SKIP() << "the data tree is not built";
+    if (!fs::exists(std::string(VR_DATA_DIR) + "/maps/castle1.bsp"))
+      GTEST_SKIP() << "the data tree is not built";
     if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "no Xvfb";
     home_ = fs::current_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

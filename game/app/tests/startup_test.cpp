@@ -39,10 +39,11 @@ using GameStartUp = GameFixture;
 TEST_F(GameStartUp, FlagsAreTheTwentyFourDefaultsAndMainMenuStartsInTheMenu) {
   MakeDataTree();
   const std::vector<std::pair<std::string, int>> defaults = {
-      {"DEBUG", 0},       {"VSYNC", 1},     {"DELAY", 0},      {"WIREFRAME", 0}, {"GUI", 1},      {"CURSOR", 1},
-      {"FPS", 1},         {"SUSPEND", 0},   {"QUALITY", 1},    {"SHADERMODE", 0}, {"MODELMODE", 0}, {"LIGHTSWITCH", 1},
-      {"MOUSELOOK", 0},   {"FOG", 1},       {"LIGHTNING", 0},  {"BUMPMODE", 1},  {"SPECMODE", 1}, {"DEBUGLIGHTS", 0},
-      {"SSAO", 1},        {"MAINMENU", 0},  {"SCROLL", 0},     {"MINIMAP", 0},   {"COMPASS", 0},  {"VISITED", 0}};
+      {"DEBUG", 0},     {"VSYNC", 1},       {"DELAY", 0},       {"WIREFRAME", 0}, {"GUI", 1},
+      {"CURSOR", 1},    {"FPS", 1},         {"SUSPEND", 0},     {"QUALITY", 1},   {"SHADERMODE", 0},
+      {"MODELMODE", 0}, {"LIGHTSWITCH", 1}, {"MOUSELOOK", 0},   {"FOG", 1},       {"LIGHTNING", 0},
+      {"BUMPMODE", 1},  {"SPECMODE", 1},    {"DEBUGLIGHTS", 0}, {"SSAO", 1},      {"MAINMENU", 0},
+      {"SCROLL", 0},    {"MINIMAP", 0},     {"COMPASS", 0},     {"VISITED", 0}};
   for (const char* map : {"one", "Main Menu"}) {
     TFlag::RemoveAddedFlags();
     Start({map});
@@ -140,9 +141,9 @@ TEST_F(GameStartUp, LevelRowsAreReadByABoundNameAndClamped) {
     bool found;
     int type, ambient, x, y, ang;
   } cases[] = {
-      {"one", true, 2, 6, 0, 0, 1},       {"o'hara", true, 3, 4, 3, 4, 2},
-      {"wild", true, 1, 1, 35, 0, 3},     {"nulls", true, 0, 0, 0, 0, 0},
-      {"missing", false, 0, 0, 0, 0, 0},  {"one' OR '1'='1", false, 0, 0, 0, 0, 0},
+      {"one", true, 2, 6, 0, 0, 1},      {"o'hara", true, 3, 4, 3, 4, 2},
+      {"wild", true, 1, 1, 35, 0, 3},    {"nulls", true, 0, 0, 0, 0, 0},
+      {"missing", false, 0, 0, 0, 0, 0}, {"one' OR '1'='1", false, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     const LevelRow row = ReadLevelRow(c.name);
@@ -194,7 +195,8 @@ TEST_F(GameStartUp, LoadingAMapPlacesThePlayerByItsRowOrAtTheOrigin) {
   int before = 0, after = 0;
   for (const std::string& l : lines) {
     if (l.rfind("\nMemory before: ", 0) == 0) ++before;
-    if (l.rfind("\nMemory after:  ", 0) == 0 && l.back() == '\n' && l.find(" (") != std::string::npos) ++after;
+    if (l.rfind("\nMemory after:  ", 0) == 0 && l.back() == '\n' && l.find(" (") != std::string::npos)
+      ++after;
   }
   EXPECT_EQ(before, 2);
   EXPECT_EQ(after, 2);
@@ -228,10 +230,10 @@ TEST_F(GameStartUp, RegistersTheStartMediaFromTheBuiltDataTree) {
   rt::ClearPathCache();
   Start({"Main Menu"});
   const std::vector<std::string> expected = {
-      "FNT LARGE",   "MOD COMPASS", "TEX COMPASSINLAY", "IMG CURSORIMAGE", "IMG LOGO",        "IMG BACKGROUND",
-      "PIX BUTTON_ON", "PIX BUTTON_OFF", "FNT STANDARD", "FNT DEBUG",      "FNT FPS",         "MOD HAND",
-      "TEX NOTEX",   "TEX SPHERE",  "TEX SPHEREGLOW",   "TEX SCROLL",      "TEX LIGHT",       "TEX LIGHTGLOW",
-      "TEX RASTER"};
+      "FNT LARGE",      "MOD COMPASS",   "TEX COMPASSINLAY", "IMG CURSORIMAGE", "IMG LOGO",
+      "IMG BACKGROUND", "PIX BUTTON_ON", "PIX BUTTON_OFF",   "FNT STANDARD",    "FNT DEBUG",
+      "FNT FPS",        "MOD HAND",      "TEX NOTEX",        "TEX SPHERE",      "TEX SPHEREGLOW",
+      "TEX SCROLL",     "TEX LIGHT",     "TEX LIGHTGLOW",    "TEX RASTER"};
   std::vector<std::string> registered;
   for (const MediaRecord& record : TMedia::MediaList()) {
     registered.push_back(record->cat + " " + record->desc);

@@ -40,8 +40,7 @@ StackDepths ReadDepths() {
 
 std::vector<GLenum> GLErrors() {
   std::vector<GLenum> errors;
-  for (GLenum e = glGetError(); e != GL_NO_ERROR && errors.size() < 16; e = glGetError())
-    errors.push_back(e);
+  for (GLenum e = glGetError(); e != GL_NO_ERROR && errors.size() < 16; e = glGetError()) errors.push_back(e);
   return errors;
 }
 
@@ -76,12 +75,9 @@ TEST_F(TwoD, BeginAndEndInAnyOrderNeverUnderflowOrGrowTheStacks) {
   };
   for (const auto& c : cases) {
     for (const char* p = c.calls; *p != '\0'; ++p) {
-      if (*p == 'B')
-        Begin2D();
-      if (*p == 'E')
-        End2D();
-      if (*p == 'R')
-        engine::RenderWorld();
+      if (*p == 'B') Begin2D();
+      if (*p == 'E') End2D();
+      if (*p == 'R') engine::RenderWorld();
     }
     EXPECT_EQ(ReadDepths(), c.endsParked ? parked : base) << c.calls;
     EXPECT_EQ(GLErrors(), std::vector<GLenum>{}) << c.calls;
@@ -117,8 +113,7 @@ TEST_F(Overlay, HundredFramesWithMenuClicksKeepTheStacksAndRaiseNoError) {
   for (int frame = 0; frame < 100; ++frame) {
     SCOPED_TRACE(frame);
     // Every 20 frames the menu comes back, and five frames later a button is clicked.
-    if (frame % 20 == 5)
-      GameFlags.Set("MAINMENU", 1);
+    if (frame % 20 == 5) GameFlags.Set("MAINMENU", 1);
     if (frame % 20 == 10) {
       const TButton& button = *TButton::List()[static_cast<size_t>(frame / 20)];
       rt::PollSystem();  // pointer warps of earlier frames first
@@ -126,8 +121,7 @@ TEST_F(Overlay, HundredFramesWithMenuClicksKeepTheStacksAndRaiseNoError) {
       Emit(rt::EVENT_MOUSEUP, 1, static_cast<int>(button.x), static_cast<int>(button.y + button.h / 2));
     }
     const StackDepths depths = ReadDepths();
-    if (frame == 0)
-      first = depths;
+    if (frame == 0) first = depths;
     EXPECT_EQ(depths, first);
     now += 16;
     RunFrame();
@@ -155,8 +149,7 @@ int ButtonRuns(const rt::Pixmap& shot, int x) {
     if (button) {
       ++length;
     } else {
-      if (length >= 5)
-        ++runs;
+      if (length >= 5) ++runs;
       length = 0;
     }
   }
@@ -178,8 +171,7 @@ TEST_F(Overlay, TheMainMenuShowsItsSixButtons) {
   RunFrame();
   ASSERT_EQ(shot.Width(), ScreenWidth);
   const std::string saved = (std::filesystem::temp_directory_path() / "vr_game_ui_main_menu.png").string();
-  if (rt::SavePixmapPNG(shot, saved))
-    std::cout << "main menu picture: " << saved << "\n";
+  if (rt::SavePixmapPNG(shot, saved)) std::cout << "main menu picture: " << saved << "\n";
   // A column through the buttons' left caps crosses six buttons.
   const TButton& button = *TButton::List()[0];
   EXPECT_EQ(ButtonRuns(shot, static_cast<int>(button.x - button.w / 2 + 16)), 6);

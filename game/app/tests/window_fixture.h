@@ -40,8 +40,7 @@ using apptest::ExitCalled;
 inline rt::Pixmap ButtonSkin(uint32_t body) {
   rt::Pixmap skin(1024, 128, 0xFF202020u);
   for (int y = 6; y < 122; ++y)
-    for (int x = 6; x < 1018; ++x)
-      skin.WritePixel(x, y, body);
+    for (int x = 6; x < 1018; ++x) skin.WritePixel(x, y, body);
   return skin;
 }
 
@@ -51,8 +50,7 @@ inline constexpr uint32_t kOnBody = 0xFF30D050u;   // green
 class WindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr)
-      GTEST_SKIP() << "needs a display";
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
     LogEcho = 0;
     LaunchStep = ShowLauncher;  // the game starts through the launcher window
     rt::SetExitHandler([](int code) { throw ExitCalled{code}; });
@@ -90,7 +88,8 @@ class WindowFixture : public ::testing::Test {
     }
     fs::copy(VR_SOURCE_DIR "/data/shader", "data/shader", fs::copy_options::recursive);
     apptest::WriteLocaleDatabase({
-        {"ARRAY", "MENU", "New Game|Load|Save|Options|Credits|Quit", "Neues Spiel|Laden|Sichern|Optionen|Credits|Ende"},
+        {"ARRAY", "MENU", "New Game|Load|Save|Options|Credits|Quit",
+         "Neues Spiel|Laden|Sichern|Optionen|Credits|Ende"},
         {"ARRAY", "SHADERMODE", "Normal|Lightmap", "Normal|Lichtkarte"},
         {"MENU", "LAUNCH", "Launch", "Starten"},
         {"MENU", "CANCEL", "Cancel", "Abbrechen"},
@@ -107,8 +106,7 @@ class WindowFixture : public ::testing::Test {
     ASSERT_TRUE(rt::SavePixmapPNG(rt::Pixmap(64, 64, 0xFFFFFFFFu), "data/gfx/sword.png"));
     ASSERT_TRUE(rt::SavePixmapPNG(rt::Pixmap(400, 150, 0xFF402010u), "data/gfx/title.tga"));
     const char* font = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_DR.otf";
-    if (fs::exists(font))
-      fs::copy_file(font, "data/fonts/Cinzel/CinzelMedium.otf");
+    if (fs::exists(font)) fs::copy_file(font, "data/fonts/Cinzel/CinzelMedium.otf");
     rt::ClearPathCache();
   }
 

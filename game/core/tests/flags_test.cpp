@@ -29,8 +29,7 @@ class GameFlagTest : public ::testing::Test {
   // The lines written after the log's title line, without their CR LF.
   static std::vector<std::string> LoggedLines() {
     std::vector<std::string> lines = ReadLogLines();
-    if (!lines.empty())
-      lines.erase(lines.begin());
+    if (!lines.empty()) lines.erase(lines.begin());
     return lines;
   }
 
@@ -47,8 +46,7 @@ TEST_F(GameFlagTest, DefaultsFollowGameFlagsInStartUpOrder) {
       {"MAINMENU", 0},   {"SCROLL", 0},    {"MINIMAP", 0},     {"COMPASS", 0},     {"VISITED", 0},
   };
   std::vector<std::pair<std::string, int>> actual;
-  for (const TFlag* flag : TFlag::All())
-    actual.emplace_back(flag->Key, flag->Value);
+  for (const TFlag* flag : TFlag::All()) actual.emplace_back(flag->Key, flag->Value);
   EXPECT_EQ(actual, expected);
   EXPECT_EQ(TFlag::All().front(), &GameFlags);
   EXPECT_TRUE(LoggedLines().empty());

@@ -16,8 +16,7 @@ class WorkDir {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "work";
     for (char& c : name) {
-      if (c == '/')
-        c = '_';
+      if (c == '/') c = '_';
     }
     const std::filesystem::path dir = previous_ / name;
     std::filesystem::remove_all(dir);
@@ -37,8 +36,7 @@ inline std::string ReadBytes(const std::string& path) {
   std::string bytes;
   if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
     char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-      bytes.append(buffer, n);
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
     std::fclose(file);
   }
   return bytes;

@@ -8,9 +8,7 @@
 #include "runtime/graphics/window.h"
 
 // The system's D-Bus library, loaded with the display, keeps a buffer to the end of the process.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace game::hudtest {
 namespace {
@@ -18,8 +16,7 @@ namespace {
 class MinimapGL : public HudFixture {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr)
-      GTEST_SKIP() << "no display";
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
     rt::GraphicsSettings settings;
     settings.title = "minimap test";
     settings.width = 600;
@@ -30,8 +27,7 @@ class MinimapGL : public HudFixture {
     StartScene(false);
   }
   void TearDown() override {
-    if (!window_)
-      return;
+    if (!window_) return;
     HudFixture::TearDown();
     window_.reset();
   }

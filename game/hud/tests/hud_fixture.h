@@ -51,8 +51,7 @@ class HudFixture : public ::testing::Test {
     fs::create_directories(folder_);
     fs::current_path(folder_);
     rt::ClearPathCache();
-    if (nullRenderer)
-      engine::StartNull(1280, 800);
+    if (nullRenderer) engine::StartNull(1280, 800);
     rt::SetClockSource([this] { return now; });
     rt::SeedRnd(7);
     TFlag::RemoveAddedFlags();
@@ -108,10 +107,8 @@ class HudFixture : public ::testing::Test {
     namespace fs = std::filesystem;
     fs::create_directories("data/models/nav");
     fs::create_directories("data/textures/fx");
-    if (!missing.contains("HAND"))
-      WriteModel("data/models/nav/hand.b3d", 1);
-    if (!missing.contains("COMPASS"))
-      WriteModel("data/models/nav/compass.b3d", 2);
+    if (!missing.contains("HAND")) WriteModel("data/models/nav/hand.b3d", 1);
+    if (!missing.contains("COMPASS")) WriteModel("data/models/nav/compass.b3d", 2);
     const struct {
       const char* key;
       const char* file;
@@ -130,8 +127,7 @@ class HudFixture : public ::testing::Test {
     rt::ClearPathCache();
     MediaRegistry.Load("MOD", "COMPASS", "nav/compass.b3d", 0, 0, 0, 0, 1, 1);
     MediaRegistry.Load("MOD", "HAND", "nav/hand.b3d", 0, 0, 0, 0, 1, 1);
-    for (const auto& t : textures)
-      MediaRegistry.Load("TEX", t.key, t.file, t.flags, 0, 0, 0, 1, 1);
+    for (const auto& t : textures) MediaRegistry.Load("TEX", t.key, t.file, t.flags, 0, 0, 0, 1, 1);
   }
 
   // A mesh of `surfaces` surfaces of one triangle each, written as B3D.

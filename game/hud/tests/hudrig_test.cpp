@@ -213,12 +213,10 @@ TEST_F(VisitedCells, WalkingBackAddsNoneAndTheFlagShowsThemAll) {
   EXPECT_EQ(Markers(), 3);
 
   GameFlags.Check("VISITED", VisitedPivot);  // off at start
-  for (int i = 1; i <= Markers(); ++i)
-    EXPECT_TRUE(engine::EntityHidden(engine::GetChild(VisitedPivot, i)));
+  for (int i = 1; i <= Markers(); ++i) EXPECT_TRUE(engine::EntityHidden(engine::GetChild(VisitedPivot, i)));
   GameFlags.Set("VISITED", 1);
   GameFlags.Check("VISITED", VisitedPivot);
-  for (int i = 1; i <= Markers(); ++i)
-    EXPECT_FALSE(engine::EntityHidden(engine::GetChild(VisitedPivot, i)));
+  for (int i = 1; i <= Markers(); ++i) EXPECT_FALSE(engine::EntityHidden(engine::GetChild(VisitedPivot, i)));
   EXPECT_TRUE(engine::EntityHidden(VisitedMarker)) << "the template stays hidden";
 }
 
@@ -226,8 +224,7 @@ TEST_F(VisitedCells, ANewTableStartsEmpty) {
   ThePlayer->MOVEMATRIX[3][4] = 1;
   CreateVisitedMap();
   for (const auto& column : ThePlayer->MOVEMATRIX) {
-    for (int entry : column)
-      EXPECT_EQ(entry, 0);
+    for (int entry : column) EXPECT_EQ(entry, 0);
   }
 }
 

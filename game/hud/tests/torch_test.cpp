@@ -62,8 +62,7 @@ TEST_F(Torch, TheSwitchSetsLightsCrystalAndMarkerForOnAndOff) {
     EXPECT_FLOAT_EQ(Data(PlayerMarker).brush.alpha, c.markerAlpha);
     EXPECT_FLOAT_EQ(TorchIntensity, 1.0f);
     EXPECT_EQ(LightSwitchFlag, c.on);
-    if (c.on == 0)
-      ExpectRgb(LightColour(ThePlayer->TORCH), {20, 20, 20}, "torch off");
+    if (c.on == 0) ExpectRgb(LightColour(ThePlayer->TORCH), {20, 20, 20}, "torch off");
   }
 }
 

@@ -77,7 +77,7 @@ TEST_F(LocaleTest, LanguageSwitchReadsTheNamedColumn) {
   const Case cases[] = {
       {"EN", "loaded", "Launch", "Fünf Öfen", "Localization 'EN' loaded"},
       {"DE", "geladen", "", "Größe ü", "Lokalisierung 'DE' geladen"},  // NULL cell reads ""
-      {"FR", "", "", "", " 'FR' "},                                       // no such column
+      {"FR", "", "", "", " 'FR' "},                                    // no such column
       {"EN", "loaded", "Launch", "Fünf Öfen", "Localization 'EN' loaded"},
   };
   locale_.Load();
@@ -117,9 +117,8 @@ TEST_F(LocaleTest, ArraysSplitAtEverySeparatorAndReadEmptyPastTheirEnd) {
     std::vector<std::string> parts;
   };
   const Case cases[] = {
-      {"ARRAY_TWO", "|", {"a", "b"}},       {"ARRAY_ONE", "|", {"a"}},
-      {"ARRAY_EMPTY", "|", {""}},           {"ARRAY_GAP", "|", {"a", "", "b"}},
-      {"ARRAY_EDGES", "|", {"", "a", ""}},  {"ARRAY_MISSING", "|", {""}},
+      {"ARRAY_TWO", "|", {"a", "b"}},     {"ARRAY_ONE", "|", {"a"}},           {"ARRAY_EMPTY", "|", {""}},
+      {"ARRAY_GAP", "|", {"a", "", "b"}}, {"ARRAY_EDGES", "|", {"", "a", ""}}, {"ARRAY_MISSING", "|", {""}},
       {"ARRAY_WIDE", "::", {"a", "b"}},
   };
   for (const Case& c : cases) {

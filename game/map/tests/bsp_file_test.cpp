@@ -33,10 +33,8 @@ TEST(MapFileHeader, MagicAndVersionTable) {
     bool accepted;
   };
   const Case cases[] = {
-      {"IBSP", 46, "IBSP", true},
-      {std::string("IB\0P", 4), 46, "IB*P", false},
-      {"ibsp", 46, "ibsp", false},
-      {"IB\x05S", 46, "IBS", false},
+      {"IBSP", 46, "IBSP", true},  {std::string("IB\0P", 4), 46, "IB*P", false},
+      {"ibsp", 46, "ibsp", false}, {"IB\x05S", 46, "IBS", false},
       {"IBSP", 47, "IBSP", false},
   };
   for (const Case& c : cases) {
@@ -73,7 +71,8 @@ TEST(MapFileDirectory, SeventeenthEntryChangesNothing) {
   ASSERT_TRUE(b.ReadHeader(without.Build()));
   ASSERT_FALSE(a.ReadDirectory());
   ASSERT_FALSE(b.ReadDirectory());
-  for (int lump : {ibsp::LUMP_ENTITIES, ibsp::LUMP_SHADERS, ibsp::LUMP_MODELS, ibsp::LUMP_VERTICES, ibsp::LUMP_OFFSETS, ibsp::LUMP_FACES}) {
+  for (int lump : {ibsp::LUMP_ENTITIES, ibsp::LUMP_SHADERS, ibsp::LUMP_MODELS, ibsp::LUMP_VERTICES,
+                   ibsp::LUMP_OFFSETS, ibsp::LUMP_FACES}) {
     const auto la = a.Lump(lump);
     const auto lb = b.Lump(lump);
     EXPECT_TRUE(std::equal(la.begin(), la.end(), lb.begin(), lb.end())) << lump;
@@ -146,56 +145,79 @@ TEST(MapFileValidation, BrokenFilesTable) {
   };
   const Case cases[] = {
       {"lump past the end",
-       [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, ibsp::LUMP_FACES, int32_t(b.size()) - 50, 104); },
+       [](BspWriter&, std::vector<uint8_t>& b) {
+         SetLumpEntry(b, ibsp::LUMP_FACES, int32_t(b.size()) - 50, 104);
+       },
        "Lump #13"},
-      {"negative offset", [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, ibsp::LUMP_VERTICES, -4, 44); },
-       "Lump #10"},
-      {"negative length", [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, ibsp::LUMP_OFFSETS, 0, -1); },
-       "Lump #11"},
+      {"negative offset",
+       [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, ibsp::LUMP_VERTICES, -4, 44); }, "Lump #10"},
+      {"negative length",
+       [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, ibsp::LUMP_OFFSETS, 0, -1); }, "Lump #11"},
       {"huge length",
-       [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, ibsp::LUMP_ENTITIES, 144, 0x7FFFFFFF); }, "Lump #0"},
+       [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, ibsp::LUMP_ENTITIES, 144, 0x7FFFFFFF); },
+       "Lump #0"},
       {"offset plus length overflows",
-       [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, ibsp::LUMP_MODELS, 0x7FFFFFF0, 0x7FFFFFF0); },
+       [](BspWriter&, std::vector<uint8_t>& b) {
+         SetLumpEntry(b, ibsp::LUMP_MODELS, 0x7FFFFFF0, 0x7FFFFFF0);
+       },
        "Lump #7"},
       {"unused lump outside", [](BspWriter&, std::vector<uint8_t>& b) { SetLumpEntry(b, 2, 1 << 30, 8); },
        "Lump #2"},
-      {"model faces out of range", [](BspWriter& w, std::vector<uint8_t>& b) {
+      {"model faces out of range",
+       [](BspWriter& w, std::vector<uint8_t>& b) {
          w.models[0].faceCount = 0x7FFFFFFF;
          b = w.Build();
-       }, "Mesh #0"},
-      {"model first face negative", [](BspWriter& w, std::vector<uint8_t>& b) {
+       },
+       "Mesh #0"},
+      {"model first face negative",
+       [](BspWriter& w, std::vector<uint8_t>& b) {
          w.models[0].firstFace = -1;
          b = w.Build();
-       }, "Mesh #0"},
-      {"shader index out of range", [](BspWriter& w, std::vector<uint8_t>& b) {
+       },
+       "Mesh #0"},
+      {"shader index out of range",
+       [](BspWriter& w, std::vector<uint8_t>& b) {
          w.faces[0].shader = 1;
          b = w.Build();
-       }, "Shader 1 of 1"},
-      {"negative shader index", [](BspWriter& w, std::vector<uint8_t>& b) {
+       },
+       "Shader 1 of 1"},
+      {"negative shader index",
+       [](BspWriter& w, std::vector<uint8_t>& b) {
          w.faces[0].shader = -1;
          b = w.Build();
-       }, "Shader -1"},
-      {"offsets past the lump", [](BspWriter& w, std::vector<uint8_t>& b) {
+       },
+       "Shader -1"},
+      {"offsets past the lump",
+       [](BspWriter& w, std::vector<uint8_t>& b) {
          w.faces[0].offsetCount = 6;
          b = w.Build();
-       }, "Offsets 0 to 5 of 3"},
-      {"huge offset count", [](BspWriter& w, std::vector<uint8_t>& b) {
+       },
+       "Offsets 0 to 5 of 3"},
+      {"huge offset count",
+       [](BspWriter& w, std::vector<uint8_t>& b) {
          w.faces[0].offsetCount = 0x7FFFFFFF;
          w.faces[0].firstOffset = 2;
          b = w.Build();
-       }, "Offsets"},
-      {"vertex out of range", [](BspWriter& w, std::vector<uint8_t>& b) {
+       },
+       "Offsets"},
+      {"vertex out of range",
+       [](BspWriter& w, std::vector<uint8_t>& b) {
          w.offsets[2] = 3;
          b = w.Build();
-       }, "Vertex 3 of 3"},
-      {"first vertex overflows", [](BspWriter& w, std::vector<uint8_t>& b) {
+       },
+       "Vertex 3 of 3"},
+      {"first vertex overflows",
+       [](BspWriter& w, std::vector<uint8_t>& b) {
          w.faces[0].firstVertex = 0x7FFFFFFF;
          b = w.Build();
-       }, "Vertex 2147483647"},
-      {"negative vertex", [](BspWriter& w, std::vector<uint8_t>& b) {
+       },
+       "Vertex 2147483647"},
+      {"negative vertex",
+       [](BspWriter& w, std::vector<uint8_t>& b) {
          w.offsets[0] = -1;
          b = w.Build();
-       }, "Vertex -1"},
+       },
+       "Vertex -1"},
   };
   for (const Case& c : cases) {
     BspWriter w = OneTriangleMap();

@@ -82,7 +82,8 @@ TEST(MapEntityValues, FieldTable) {
          EXPECT_EQ(e.textmessage, "Open it?");
          EXPECT_EQ(e.questiontext, "Open it?");
        }},
-      {"semicolon dropped", "\"targetname\" \"a;b\"\n", [](const TBSPentities& e) { EXPECT_EQ(e.targetname, "ab"); }},
+      {"semicolon dropped", "\"targetname\" \"a;b\"\n",
+       [](const TBSPentities& e) { EXPECT_EQ(e.targetname, "ab"); }},
       {"apostrophe only in free texts", "\"text\" \"it's\"\n\"target\" \"it's\"\n",
        [](const TBSPentities& e) {
          EXPECT_EQ(e.textmessage, "it\"s");
@@ -111,7 +112,8 @@ TEST(MapEntityValues, FieldTable) {
          EXPECT_FLOAT_EQ(e.z, 6);
          EXPECT_FLOAT_EQ(e.y, 0);
        }},
-      {"scale absent is 1", "\"classname\" \"x\"\n", [](const TBSPentities& e) { EXPECT_FLOAT_EQ(e.Scale, 1); }},
+      {"scale absent is 1", "\"classname\" \"x\"\n",
+       [](const TBSPentities& e) { EXPECT_FLOAT_EQ(e.Scale, 1); }},
       {"scale read", "\"modelscale\" \"2.5\"\n\"model\" \"m\"\n",
        [](const TBSPentities& e) {
          EXPECT_FLOAT_EQ(e.Scale, 2.5f);
@@ -138,8 +140,8 @@ TEST(MapEntityValues, FieldTable) {
 
 TEST(MapNumberScanners, IntegerTable) {
   const std::pair<const char*, int> cases[] = {
-      {" 12x", 12}, {"-3", -3}, {"$1F", 31}, {"$ff", 255}, {"%101", 5}, {"%102", 2}, {"", 0},
-      {"abc", 0},   {"+7", 7},  {"-$10", -16}, {"0x10", 0}, {"  \t42", 42},
+      {" 12x", 12}, {"-3", -3}, {"$1F", 31}, {"$ff", 255},  {"%101", 5}, {"%102", 2},
+      {"", 0},      {"abc", 0}, {"+7", 7},   {"-$10", -16}, {"0x10", 0}, {"  \t42", 42},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ScanInteger(text), value) << '"' << text << '"';
 }

@@ -60,9 +60,9 @@ TEST_F(MapGL, ShippedShadersLinkWithEveryUniform) {
   const auto* data = engine::detail::GetShaderData(shader);
   ASSERT_TRUE(data && data->program && data->program->ok);
   const GLuint program = data->program->gl_program;
-  for (const char* name : {"diffuseMap", "normalMap", "lightMap", "fogColor", "basecolor", "lightningshaderintensity",
-                           "torchintensity", "gamma", "flagFog", "lightswitch", "flagBump", "flagSpec", "flagLightmap",
-                           "flagSSAO"}) {
+  for (const char* name : {"diffuseMap", "normalMap", "lightMap", "fogColor", "basecolor",
+                           "lightningshaderintensity", "torchintensity", "gamma", "flagFog", "lightswitch",
+                           "flagBump", "flagSpec", "flagLightmap", "flagSSAO"}) {
     EXPECT_NE(glGetUniformLocation(program, name), -1) << name;
   }
   engine::FreeShader(shader);
@@ -115,7 +115,7 @@ TEST_F(MapGL, GoldenRenderDiffuseTimesLightmap) {
     BspWriter w;
     w.shaders = {"textures/test/red"};
     const ibsp::Vertex corners[4] = {V(0, 0, 0, 1, 0, 0, 1), V(2, 0, 0, 0, 0, 1, 1), V(2, 0, 2, 0, 1, 1, 0),
-                                         V(0, 0, 2, 1, 1, 0, 0)};
+                                     V(0, 0, 2, 1, 1, 0, 0)};
     w.AddQuad(corners, 0, 0);
     const ibsp::Vertex back[4] = {corners[0], corners[3], corners[2], corners[1]};
     w.AddQuad(back, 0, 0);

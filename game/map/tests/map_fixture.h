@@ -18,8 +18,8 @@
 #include "game/core/tests/log_lines.h"
 #include "game/map/render_state.h"
 #include "game/map/tbsp.h"
-#include "game/media/loading.h"
 #include "game/map/tests/bsp_writer.h"
+#include "game/media/loading.h"
 #include "runtime/core/paths.h"
 #include "runtime/core/pixmap.h"
 
@@ -140,7 +140,7 @@ inline ibsp::Vertex V(float x, float y, float z, float s = 0, float t = 0, float
 // A unit quad in the file's x-y plane at height z.
 inline void AddFlatQuad(BspWriter& w, int32_t shader, int32_t lightmap, float z = 0) {
   const ibsp::Vertex corners[4] = {V(0, 0, z, 0, 0, 0, 0), V(1, 0, z, 1, 0, 1, 0), V(1, 1, z, 1, 1, 1, 1),
-                              V(0, 1, z, 0, 1, 0, 1)};
+                                   V(0, 1, z, 0, 1, 0, 1)};
   w.AddQuad(corners, shader, lightmap);
 }
 

@@ -87,10 +87,11 @@ TEST_F(MapMeshMerge, SourceLandsWhereItStandsInTheWorld) {
   for (int v = 0; v < 6; ++v) {
     const int corner = engine::TriangleVertex(engine::GetSurface(source, 1), v / 3, v % 3);
     const engine::Surface s = engine::GetSurface(source, 1);
-    engine::TFormPoint(engine::VertexX(s, corner), engine::VertexY(s, corner), engine::VertexZ(s, corner), source,
-                       engine::Entity{});
+    engine::TFormPoint(engine::VertexX(s, corner), engine::VertexY(s, corner), engine::VertexZ(s, corner),
+                       source, engine::Entity{});
     const float wx = engine::TFormedX(), wy = engine::TFormedY(), wz = engine::TFormedZ();
-    engine::TFormPoint(engine::VertexX(d, v), engine::VertexY(d, v), engine::VertexZ(d, v), target, engine::Entity{});
+    engine::TFormPoint(engine::VertexX(d, v), engine::VertexY(d, v), engine::VertexZ(d, v), target,
+                       engine::Entity{});
     EXPECT_NEAR(engine::TFormedX(), wx, 1e-4) << v;
     EXPECT_NEAR(engine::TFormedY(), wy, 1e-4) << v;
     EXPECT_NEAR(engine::TFormedZ(), wz, 1e-4) << v;

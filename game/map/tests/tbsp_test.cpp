@@ -35,9 +35,9 @@ BspWriter MiniMap() {
 }
 
 const std::vector<std::string> kZeroUnload = {
-    "Diffusemaps deleted: 0 of 0", "Normalmaps deleted: 0 of 0",   "Shaders deleted (Cached): 0 of 0",
-    "Shaders deleted: 0 of 0",     "Gamemodels deleted: 0 of 0",   "Unique Meshes deleted: 0 of 0",
-    "Lights deleted: 0 of 0",      "Map Meshes deleted: 0 of 0",   "Entites deleted: 0 of 0",
+    "Diffusemaps deleted: 0 of 0",    "Normalmaps deleted: 0 of 0", "Shaders deleted (Cached): 0 of 0",
+    "Shaders deleted: 0 of 0",        "Gamemodels deleted: 0 of 0", "Unique Meshes deleted: 0 of 0",
+    "Lights deleted: 0 of 0",         "Map Meshes deleted: 0 of 0", "Entites deleted: 0 of 0",
     "Entity Classes deleted: 0 of 0", "Lightmaps deleted: 0 of 0",
 };
 
@@ -45,8 +45,9 @@ const std::vector<std::string> kZeroUnload = {
 
 TEST_F(MapLoader, MissingFileGivesAnEmptyLevel) {
   auto map = LoadName("nothere");
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"\n### LOADING BSP MAP ###", "Parsing BSP data/maps/nothere.bsp",
-                                                  "ERROR: couldn't find the BSP file!", "\nBSP map parsed in #ms"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"\n### LOADING BSP MAP ###", "Parsing BSP data/maps/nothere.bsp",
+                                      "ERROR: couldn't find the BSP file!", "\nBSP map parsed in #ms"}));
   EXPECT_EQ(map->LOADED, 1);
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);
   ClearLog();
@@ -60,9 +61,10 @@ TEST_F(MapLoader, WrongVersionLine) {
   BspWriter w = MiniMap();
   w.version = 47;
   auto map = Load(w);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                            "\n### LOADING BSP MAP ###", "Parsing BSP data/maps/test.bsp",
-                            "ERROR: BSP has wrong version number (should be 46, but is 47)", "\nBSP map parsed in #ms"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"\n### LOADING BSP MAP ###", "Parsing BSP data/maps/test.bsp",
+                                      "ERROR: BSP has wrong version number (should be 46, but is 47)",
+                                      "\nBSP map parsed in #ms"}));
   EXPECT_EQ(map->LOADED, 1);
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);
 }
@@ -77,13 +79,14 @@ TEST_F(MapLoader, WrongMagicLine) {
 
 TEST_F(MapLoader, DebugLoadLogSequence) {
   auto map = Load(MiniMap(), "test", 1);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                            "\n### LOADING BSP MAP ###", "Parsing BSP data/maps/test.bsp",
-                            "BSP Header is IBSP, Version is 46", "\nPARSING BSP LUMPS", "Parsed 16 Lumps",
-                            "\nPARSING BSP MESHES", "Found 1 Meshes", "\nPARSING BSP VERTICES", "Found 3 Vertices",
-                            "\nPARSING BSP OFFSETS", "Found 3 Offsets", "\nPARSING BSP FACES", "Found 1 Faces",
-                            "\nPARSING BSP ENTITIES", "Parsed 1 Entities", "\nADDING GAMEMODELS", "Unique Models: 0",
-                            "Reused Models: 0", "\nBSP map parsed in #ms"}));
+  EXPECT_EQ(
+      LogLines(),
+      (std::vector<std::string>{
+          "\n### LOADING BSP MAP ###", "Parsing BSP data/maps/test.bsp", "BSP Header is IBSP, Version is 46",
+          "\nPARSING BSP LUMPS", "Parsed 16 Lumps", "\nPARSING BSP MESHES", "Found 1 Meshes",
+          "\nPARSING BSP VERTICES", "Found 3 Vertices", "\nPARSING BSP OFFSETS", "Found 3 Offsets",
+          "\nPARSING BSP FACES", "Found 1 Faces", "\nPARSING BSP ENTITIES", "Parsed 1 Entities",
+          "\nADDING GAMEMODELS", "Unique Models: 0", "Reused Models: 0", "\nBSP map parsed in #ms"}));
   map->Unload();
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);
 }
@@ -91,7 +94,8 @@ TEST_F(MapLoader, DebugLoadLogSequence) {
 TEST_F(MapLoader, DetailShowsLumpLines) {
   auto map = Load(MiniMap(), "test", 1, 1);
   const auto lines = LogLines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Found Lump #"); }),
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.starts_with("Found Lump #"); }),
             16);
   EXPECT_TRUE(LogHas("Found New Class: worldspawn"));
 }
@@ -99,11 +103,11 @@ TEST_F(MapLoader, DetailShowsLumpLines) {
 TEST_F(MapLoader, FullLoadLogSequence) {
   auto map = Load(MiniMap());
   EXPECT_EQ(LogFrom("\nPARSING BSP LIGHTMAPS"),
-            (std::vector<std::string>{"\nPARSING BSP LIGHTMAPS", "Found 0 Lightmaps", "\nPARSING BSP TEXTURES",
-                                      "Found 1 Textures", "\nASSEMBLING MAP", "Assembling of 1 Meshes done",
-                                      "Found 0 transparent Meshes", "\nCREATING SHADERS", "ShaderCacheReused: 0",
-                                      "ShaderCacheUnique: 1", "\nADDING GAMEMODELS", "Unique Models: 0",
-                                      "Reused Models: 0", "\nBSP map parsed in #ms"}));
+            (std::vector<std::string>{
+                "\nPARSING BSP LIGHTMAPS", "Found 0 Lightmaps", "\nPARSING BSP TEXTURES", "Found 1 Textures",
+                "\nASSEMBLING MAP", "Assembling of 1 Meshes done", "Found 0 transparent Meshes",
+                "\nCREATING SHADERS", "ShaderCacheReused: 0", "ShaderCacheUnique: 1", "\nADDING GAMEMODELS",
+                "Unique Models: 0", "Reused Models: 0", "\nBSP map parsed in #ms"}));
 }
 
 // Broken files load as empty levels: an error line, LOADED set, nothing made in the engine, and
@@ -210,7 +214,8 @@ TEST_F(MapLoader, ModelsBeyondTheLimitAreCut) {
 TEST_F(MapLoader, SurfacesBeyondTheSlotsAreCut) {
   BspWriter w = MiniMap();
   w.faces.clear();
-  for (int i = 0; i < 1030; ++i) w.faces.push_back({.shader = 0, .firstVertex = 0, .firstOffset = 0, .offsetCount = 0, .lightmap = i});
+  for (int i = 0; i < 1030; ++i)
+    w.faces.push_back({.shader = 0, .firstVertex = 0, .firstOffset = 0, .offsetCount = 0, .lightmap = i});
   w.models[0].faceCount = 1030;
   auto map = Load(w);
   EXPECT_EQ(map->SURFACECOUNT[0], 1023);
@@ -225,11 +230,11 @@ TEST_F(MapLoader, EntitiesClassesAndGrid) {
   auto block = [](const std::string& cls, const std::string& origin) {
     return "{\n\"classname\" \"" + cls + "\"\n\"origin\" \"" + origin + "\"\n}\n";
   };
-  w.entities = block("info_stair", "-200 300 0") +           // x folds onto column 1, row 2
+  w.entities = block("info_stair", "-200 300 0") +                       // x folds onto column 1, row 2
                block("info_a", std::to_string(36 * 128 + 5) + " 0 0") +  // column 36
                block("info_b", std::to_string(37 * 128) + " 0 0") +      // outside
                block("light", "10 10 0") + block("misc_gamemodel", "20 20 0") +
-               block("info_c", "1e30 0 0") +                 // far outside, no conversion
+               block("info_c", "1e30 0 0") +  // far outside, no conversion
                block("info_first", "130 130 0") + block("info_later", "200 200 0") +
                "{\r\n\"classname\" \"crlf\"\n}\n";
   auto map = Load(w, "test", 1);
@@ -248,7 +253,8 @@ TEST_F(MapLoader, EntitiesClassesAndGrid) {
   EXPECT_EQ(at(1, 1)->ClassName, "info_later");
   EXPECT_FALSE(at(0, 0));  // the light and the model are never entered
   int entered = 0;
-  for (const auto& column : map->MAPINFO) entered += int(std::count_if(column.begin(), column.end(), [](auto* e) { return e; }));
+  for (const auto& column : map->MAPINFO)
+    entered += int(std::count_if(column.begin(), column.end(), [](auto* e) { return e; }));
   EXPECT_EQ(entered, 3);
   map->Unload();
   EXPECT_TRUE(LogHas("Entites deleted: 8 of 8"));
@@ -303,7 +309,8 @@ TEST_F(MapLoader, LightmapProbingTable) {
     }
     ClearLog();
     map->Unload();
-    EXPECT_TRUE(LogHas("Lightmaps deleted: " + std::to_string(c.loaded.size()) + " of " + std::to_string(c.count)));
+    EXPECT_TRUE(
+        LogHas("Lightmaps deleted: " + std::to_string(c.loaded.size()) + " of " + std::to_string(c.count)));
     EXPECT_EQ(engine::LiveObjectCount(), before);
   }
 }
@@ -337,10 +344,23 @@ TEST_F(MapLoader, TextureProbingTable) {
        {"plain.tga", "nodiffuse.png", "y.tga"},
        {"nonormals.png", "nonormals.png", "nonormals.png"},
        {"D", "D", "D"}},
-      {"alpha anywhere", {"textures/alpha_set/x", "textures/b/glass"}, {}, {"nodiffuse.png", "nodiffuse.png"},
-       {"nonormals.png", "nonormals.png"}, {"A", "D"}},
-      {"case of the file differs", {"textures/a/x"}, {"data/textures/A/X.TGA"}, {"a/x.tga"}, {"nonormals.png"}, {"D"}},
-      {"climbing out is refused", {"textures/../../secret"}, {"secret.tga"}, {"nodiffuse.png"}, {"nonormals.png"},
+      {"alpha anywhere",
+       {"textures/alpha_set/x", "textures/b/glass"},
+       {},
+       {"nodiffuse.png", "nodiffuse.png"},
+       {"nonormals.png", "nonormals.png"},
+       {"A", "D"}},
+      {"case of the file differs",
+       {"textures/a/x"},
+       {"data/textures/A/X.TGA"},
+       {"a/x.tga"},
+       {"nonormals.png"},
+       {"D"}},
+      {"climbing out is refused",
+       {"textures/../../secret"},
+       {"secret.tga"},
+       {"nodiffuse.png"},
+       {"nonormals.png"},
        {"D"}},
   };
   for (const Case& c : cases) {
@@ -390,12 +410,17 @@ TEST_F(MapLoader, ShortShaderLumpHasNoRecords) {
 
 TEST_F(MapLoader, AssemblySurfacesPairsAndTransparency) {
   BspWriter w;
-  w.shaders = {"textures/base/wall", "textures/base/floor", "textures/fx/alpha_glass", "textures/common/nodraw"};
+  w.shaders = {"textures/base/wall", "textures/base/floor", "textures/fx/alpha_glass",
+               "textures/common/nodraw"};
   AddFlatQuad(w, 0, 0);
   AddFlatQuad(w, 0, 1);
   AddFlatQuad(w, 0, 0);
   AddFlatQuad(w, 1, 0);
-  w.faces.push_back({.shader = 1, .firstVertex = 0, .firstOffset = 0, .offsetCount = 0, .lightmap = 1});  // no offsets: opens a surface without triangles
+  w.faces.push_back({.shader = 1,
+                     .firstVertex = 0,
+                     .firstOffset = 0,
+                     .offsetCount = 0,
+                     .lightmap = 1});  // no offsets: opens a surface without triangles
   w.models.push_back({{0, 0, 0}, {0, 0, 0}, 0, 5});
   AddFlatQuad(w, 0, 0);
   AddFlatQuad(w, 2, 0);
@@ -443,7 +468,11 @@ TEST_F(MapLoader, AxisSwapAndCoordinateSets) {
   w.vertices = {V(10, 20, 30, 0.25f, 0.5f, 0.125f, 0.75f), V(11, 20, 30), V(10, 21, 30), V(10, 20, 30)};
   w.offsets = {0, 1, 2, 0, 1, 2, 3};
   w.faces.push_back({.shader = 0, .firstVertex = 0, .firstOffset = 0, .offsetCount = 3, .lightmap = 0});
-  w.faces.push_back({.shader = 0, .firstVertex = 0, .firstOffset = 3, .offsetCount = 4, .lightmap = 0});  // four offsets: the incomplete triangle is left out
+  w.faces.push_back({.shader = 0,
+                     .firstVertex = 0,
+                     .firstOffset = 3,
+                     .offsetCount = 4,
+                     .lightmap = 0});  // four offsets: the incomplete triangle is left out
   w.models.push_back({{-5, -5, -5}, {5, 5, 5}, 0, 1});
   w.models.push_back({{0, 0, 0}, {20, 40, 60}, 1, 1});
   auto map = Load(w);
@@ -463,7 +492,8 @@ TEST_F(MapLoader, AxisSwapAndCoordinateSets) {
   EXPECT_FLOAT_EQ(engine::EntityZ(m1), 20);
   const engine::Surface s1 = engine::GetSurface(m1, 1);
   ASSERT_EQ(engine::CountTriangles(s1), 1);
-  engine::TFormPoint(engine::VertexX(s1, 1), engine::VertexY(s1, 1), engine::VertexZ(s1, 1), m1, engine::Entity{});
+  engine::TFormPoint(engine::VertexX(s1, 1), engine::VertexY(s1, 1), engine::VertexZ(s1, 1), m1,
+                     engine::Entity{});
   EXPECT_NEAR(engine::TFormedX(), 11, 1e-4);
   EXPECT_NEAR(engine::TFormedY(), 30, 1e-4);
   EXPECT_NEAR(engine::TFormedZ(), 20, 1e-4);
@@ -554,16 +584,17 @@ TEST_F(MapLoader, ShaderUniformsInOrderAndLiveBindings) {
   EXPECT_EQ(shader->floats[0].name, "fogColor");
   EXPECT_EQ(shader->floats[1].name, "basecolor");
   EXPECT_FLOAT_EQ(shader->floats[1].values[2], BaseColour[2]);
-  const std::pair<const char*, const float*> floats[] = {
-      {"lightningshaderintensity", &LightningIntensity}, {"torchintensity", &TorchIntensity}, {"gamma", &GammaValue}};
+  const std::pair<const char*, const float*> floats[] = {{"lightningshaderintensity", &LightningIntensity},
+                                                         {"torchintensity", &TorchIntensity},
+                                                         {"gamma", &GammaValue}};
   ASSERT_EQ(shader->float_bindings.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(shader->float_bindings[i].first, floats[i].first);
     EXPECT_EQ(shader->float_bindings[i].second, floats[i].second);
   }
-  const std::pair<const char*, const int*> ints[] = {{"flagFog", &FogFlag},       {"lightswitch", &LightSwitchFlag},
-                                                     {"flagBump", &BumpFlag},     {"flagSpec", &SpecFlag},
-                                                     {"flagLightmap", &DebugLightsFlag}, {"flagSSAO", &SsaoFlag}};
+  const std::pair<const char*, const int*> ints[] = {
+      {"flagFog", &FogFlag},   {"lightswitch", &LightSwitchFlag},  {"flagBump", &BumpFlag},
+      {"flagSpec", &SpecFlag}, {"flagLightmap", &DebugLightsFlag}, {"flagSSAO", &SsaoFlag}};
   ASSERT_EQ(shader->int_bindings.size(), 6u);
   for (size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(shader->int_bindings[i].first, ints[i].first);
@@ -619,7 +650,8 @@ std::string Entity(const std::string& cls, const std::string& extra) {
 TEST_F(MapLoader, LightsMergeIntoTheRadiusMesh) {
   BspWriter w = MiniMap();
   for (int i = 0; i < 5; ++i) {
-    w.entities += Entity("light", "\"origin\" \"" + std::to_string(i * 100) + " 0 0\"\n\"_color\" \"1 0.5 0\"\n\"light\" \"50\"\n");
+    w.entities += Entity("light", "\"origin\" \"" + std::to_string(i * 100) +
+                                      " 0 0\"\n\"_color\" \"1 0.5 0\"\n\"light\" \"50\"\n");
   }
   auto map = Load(w);
   EXPECT_EQ(map->LIGHTS, 5);
@@ -667,7 +699,8 @@ class MapPlacedModels : public MapLoader {
 TEST_F(MapPlacedModels, UniqueAndReusedCounts) {
   BspWriter w = MiniMap();
   for (int i = 0; i < 3; ++i) w.entities += Model("models/props/chest.md3", std::to_string(i * 10) + " 0 0");
-  for (int i = 0; i < 2; ++i) w.entities += Model("models/nature/tree.md3", "0 " + std::to_string(i * 10) + " 0");
+  for (int i = 0; i < 2; ++i)
+    w.entities += Model("models/nature/tree.md3", "0 " + std::to_string(i * 10) + " 0");
   rt::SeedRnd(7);
   auto map = Load(w);
   EXPECT_EQ(map->MODELCACHEUNIQUE, 2);
@@ -714,7 +747,9 @@ TEST_F(MapPlacedModels, MissingModelIsSkippedAndTriedAgain) {
   WriteBytes("outside.b3d", testing::MakeB3D());
   auto map = Load(w);
   const auto lines = LogLines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ERROR: couldn't load Gamemodel data/models/props/ghost.b3d"), 2);
+  EXPECT_EQ(
+      std::count(lines.begin(), lines.end(), "ERROR: couldn't load Gamemodel data/models/props/ghost.b3d"),
+      2);
   EXPECT_TRUE(LogHas("ERROR: couldn't load Gamemodel ../outside.b3d"));
   EXPECT_EQ(map->MODELCACHEUNIQUE, 1);
   EXPECT_EQ(map->GAMEMODELS, 1);
@@ -734,12 +769,12 @@ TEST_F(MapPlacedModels, UnloadCountLinesAndBaseline) {
   auto map = Load(w);
   ClearLog();
   map->Unload();
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                            "Diffusemaps deleted: 1 of 1", "Normalmaps deleted: 1 of 1",
-                            "Shaders deleted (Cached): 1 of 1", "Shaders deleted: 1 of 0",
-                            "Gamemodels deleted: 2 of 2", "Unique Meshes deleted: 1 of 1", "Lights deleted: 1 of 1",
-                            "Map Meshes deleted: 1 of 1", "Entites deleted: 4 of 4", "Entity Classes deleted: 3 of 3",
-                            "Lightmaps deleted: 1 of 0"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{
+                "Diffusemaps deleted: 1 of 1", "Normalmaps deleted: 1 of 1",
+                "Shaders deleted (Cached): 1 of 1", "Shaders deleted: 1 of 0", "Gamemodels deleted: 2 of 2",
+                "Unique Meshes deleted: 1 of 1", "Lights deleted: 1 of 1", "Map Meshes deleted: 1 of 1",
+                "Entites deleted: 4 of 4", "Entity Classes deleted: 3 of 3", "Lightmaps deleted: 1 of 0"}));
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);
 }
 
@@ -749,10 +784,10 @@ TEST_F(MapPlacedModels, UnloadDetailLines) {
   auto map = Load(w, "test", 0, 1);
   ClearLog();
   map->Unload();
-  for (const char* line : {"Unloaded Texture: nodiffuse.png", "Unloaded Normalmap: nonormals.png",
-                           "Deleted Unique Shader #1", "Deleted Recycled Shader #1", "Deleted Gamemodel #1",
-                           "Deleted Unique Model #1", "Deleted Light #1", "Deleted Map Mash #1", "Deleted Entity #2",
-                           "Deleted Entityclass #2", "Delete Lightmap #1"}) {
+  for (const char* line :
+       {"Unloaded Texture: nodiffuse.png", "Unloaded Normalmap: nonormals.png", "Deleted Unique Shader #1",
+        "Deleted Recycled Shader #1", "Deleted Gamemodel #1", "Deleted Unique Model #1", "Deleted Light #1",
+        "Deleted Map Mash #1", "Deleted Entity #2", "Deleted Entityclass #2", "Delete Lightmap #1"}) {
     EXPECT_TRUE(LogHas(line)) << line;
   }
   EXPECT_EQ(engine::LiveObjectCount(), baseline_);

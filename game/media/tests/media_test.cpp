@@ -58,10 +58,11 @@ class MediaTest : public testing::Test {
     rt::ClearPathCache();
     {
       SQLite::Database db("loc/locale.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-      db.exec("CREATE TABLE locale (category TEXT, key TEXT, EN TEXT, DE TEXT);"
-              "INSERT INTO locale VALUES ('LOG','ERRORLOADING','Error loading','Fehler beim Laden');"
-              "INSERT INTO locale VALUES ('LOG','MEDIACREATED','Media created','Medium erstellt');"
-              "INSERT INTO locale VALUES ('LOG','MESHASSIGNED','Mesh assigned','Mesh zugewiesen');");
+      db.exec(
+          "CREATE TABLE locale (category TEXT, key TEXT, EN TEXT, DE TEXT);"
+          "INSERT INTO locale VALUES ('LOG','ERRORLOADING','Error loading','Fehler beim Laden');"
+          "INSERT INTO locale VALUES ('LOG','MEDIACREATED','Media created','Medium erstellt');"
+          "INSERT INTO locale VALUES ('LOG','MESHASSIGNED','Mesh assigned','Mesh zugewiesen');");
     }
     LocaleTexts.path = "loc/";
     LocaleTexts.language = "EN";
@@ -205,12 +206,9 @@ TEST_F(MediaTest, TextureFallbacks) {
     bool fallsBack;
   };
   const Case cases[] = {
-      {"TEX", "MISSING", "missing.png", true},
-      {"TEX", "BROKEN", "broken.png", true},
-      {"ANI", "ANIMISSING", "missing.png", true},
-      {"TXM", "TXMMISSING", "missing.png", false},
-      {"IMG", "IMGMISSING", "missing.png", false},
-      {"XYZ", "UNKNOWNCAT", "anything", false},
+      {"TEX", "MISSING", "missing.png", true},     {"TEX", "BROKEN", "broken.png", true},
+      {"ANI", "ANIMISSING", "missing.png", true},  {"TXM", "TXMMISSING", "missing.png", false},
+      {"IMG", "IMGMISSING", "missing.png", false}, {"XYZ", "UNKNOWNCAT", "anything", false},
   };
   for (const Case& c : cases) {
     const MediaRecord record = Load(c.cat, c.key, c.file);

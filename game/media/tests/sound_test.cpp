@@ -40,7 +40,8 @@ std::vector<uint8_t> EncodeTone(int channels, int rate, int frames) {
   float** buffer = vorbis_analysis_buffer(&dsp, frames);
   for (int i = 0; i < frames; ++i)
     for (int c = 0; c < channels; ++c)
-      buffer[c][i] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / static_cast<float>(rate));
+      buffer[c][i] =
+          0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / static_cast<float>(rate));
   vorbis_analysis_wrote(&dsp, frames);
   vorbis_analysis_wrote(&dsp, 0);
   ogg_packet packet;
@@ -94,8 +95,7 @@ TEST(MediaSound, RefusesWhatIsNotAWholeStream) {
       {"scrambled start", scrambled},
       {"text", std::vector<uint8_t>(text.begin(), text.end())},
   };
-  for (const Case& c : cases)
-    EXPECT_FALSE(LoadSoundFromMemory(c.bytes.data(), c.bytes.size(), 0)) << c.what;
+  for (const Case& c : cases) EXPECT_FALSE(LoadSoundFromMemory(c.bytes.data(), c.bytes.size(), 0)) << c.what;
   EXPECT_FALSE(LoadSound("missing.ogg", 0));
 }
 

@@ -42,8 +42,8 @@ TEST_F(CameraTest, FieldOfViewReplacesZoomExceptAtNinetyAndOutsideTheOpenRange) 
     float fov;
     float expected_zoom;
   };
-  const Case table[] = {{90, 2.0f}, {120, 0.57735f}, {60, 1.7320508f}, {0, 2.0f}, {180, 2.0f},
-                        {-10, 2.0f}, {270, 2.0f}};
+  const Case table[] = {{90, 2.0f},  {120, 0.57735f}, {60, 1.7320508f}, {0, 2.0f},
+                        {180, 2.0f}, {-10, 2.0f},     {270, 2.0f}};
   for (const Case& c : table) {
     cam.Zoom = 2.0f;
     cam.FOV = c.fov;

@@ -34,7 +34,7 @@ TEST_F(FrameCounterTest, IntervalsCountFramesAndAverageFromThirty) {
   EXPECT_EQ(fps.looptime, 8);
   now = 1000 + 999;
   fps.memory = -1;  // the closing interval replaces it
-  fps.Update();  // the 121st frame closes the interval
+  fps.Update();     // the 121st frame closes the interval
   EXPECT_EQ(fps.FPS, 121);
   EXPECT_EQ(fps.Ticks, 1);
   EXPECT_EQ(fps.averagefps, (30 + 121) / 1);
@@ -95,8 +95,12 @@ TEST_F(InfoLinesTest, EmptyLinesTakeNoSpaceAndTheListEmpties) {
 
 TEST(DebugLinesTest, LinesHaveTheirExactTexts) {
   DebugReadings r;
-  r.labels = {"Resolution", "Memory Usage", "Player Position", "Player Orientation",
-              "Exactly twenty-six chars..", "A label of thirty characters.."};
+  r.labels = {"Resolution",
+              "Memory Usage",
+              "Player Position",
+              "Player Orientation",
+              "Exactly twenty-six chars..",
+              "A label of thirty characters.."};
   r.screenWidth = 1280;
   r.screenHeight = 800;
   r.memory = 1234567;

@@ -58,8 +58,8 @@ TEST(PlayerAngles, FacingOfAngleSplitsAtTheDiagonals) {
   const struct {
     float yaw;
     int facing;
-  } cases[] = {{0, 0}, {-90, 1}, {-180, 2}, {90, 3}, {45, 0}, {45.01f, 3}, {-45, 1},
-               {-135, 2}, {135, 3}, {225, 2}, {360, 0}, {-44.9f, 0}, {-270, 3}};
+  } cases[] = {{0, 0},    {-90, 1}, {-180, 2}, {90, 3},  {45, 0},     {45.01f, 3}, {-45, 1},
+               {-135, 2}, {135, 3}, {225, 2},  {360, 0}, {-44.9f, 0}, {-270, 3}};
   for (const auto& c : cases) EXPECT_EQ(FacingOfAngle(c.yaw), c.facing) << c.yaw;
   EXPECT_FLOAT_EQ(WrapFraction(-90), 270);
   EXPECT_FLOAT_EQ(WrapFraction(720), 0);
@@ -122,9 +122,9 @@ TEST_F(PlayerTest, StepsEndExactlyOnTheNextCellCentre) {
     float xAfterFirst;
     float xEnd;
   } cases[] = {
-      {0.16f, 1, 15, 456, 576},  // 8 units a frame, the 16th frame arrives
-      {0.6f, 1, 4, 478, 576},    // the clamped 60 ms frame: 30 units, the overshoot dropped
-      {0.16f, -1, 15, 440, 320}, // S walks backwards along the facing
+      {0.16f, 1, 15, 456, 576},   // 8 units a frame, the 16th frame arrives
+      {0.6f, 1, 4, 478, 576},     // the clamped 60 ms frame: 30 units, the overshoot dropped
+      {0.16f, -1, 15, 440, 320},  // S walks backwards along the facing
   };
   for (const auto& c : cases) {
     player->TeleportCoordinates(3, 5, "E");

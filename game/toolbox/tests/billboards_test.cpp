@@ -33,7 +33,8 @@ class Quads : public testing::Test {
     float x, y, z;
   };
   static P Corner(const game::TQuad& q, int i) {
-    return {engine::VertexX(q.surf, q.v + i), engine::VertexY(q.surf, q.v + i), engine::VertexZ(q.surf, q.v + i)};
+    return {engine::VertexX(q.surf, q.v + i), engine::VertexY(q.surf, q.v + i),
+            engine::VertexZ(q.surf, q.v + i)};
   }
   static void ExpectCorner(const game::TQuad& q, int i, P expected) {
     const P p = Corner(q, i);
@@ -193,9 +194,9 @@ TEST_F(Quads, AlignToTargetModesSpanOtherAxes) {
   q.Add(0, 0);
   q.scalex = 1, q.scaley = 2;
   ASSERT_TRUE(q.AlignToTarget(0, 0, 10, 0, 2));  // straight ahead: the pivot is not turned
-  ExpectCorner(q, 0, {0, 1, 12});                 // centre - A - B with A = (0,-1,0), B = (0,0,-2)
+  ExpectCorner(q, 0, {0, 1, 12});                // centre - A - B with A = (0,-1,0), B = (0,0,-2)
   ASSERT_TRUE(q.AlignToTarget(0, 0, 10, 0, 3));
-  ExpectCorner(q, 0, {2, 0, 11});  // A = (0,0,-1), B = (-2,0,0)
+  ExpectCorner(q, 0, {2, 0, 11});                 // A = (0,0,-1), B = (-2,0,0)
   ASSERT_TRUE(q.AlignToTarget(0, 0, 10, 90, 1));  // extra roll turns the square in its plane
   ExpectCorner(q, 0, {-2, 1, 10});
 }

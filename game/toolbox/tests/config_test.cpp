@@ -9,9 +9,7 @@ namespace game {
 namespace {
 
 void LoadText(const std::string& text) {
-  {
-    std::ofstream("settings.ini", std::ios::binary) << text;
-  }
+  { std::ofstream("settings.ini", std::ios::binary) << text; }
   auto stream = rt::Stream::OpenRead("settings.ini");
   ASSERT_TRUE(stream);
   TConfig config;

@@ -55,11 +55,11 @@ TEST(HeightBankPeekPoke, OffsetsWrapIntoTheBank) {
     int x, y, width, offset, expected;
   };
   const Case cases[] = {
-      {3, 3, 4, 1, 100},     // 3 + 12 + 1 = 16 wraps to byte 0
-      {1, 2, 4, 0, 109},     // inside
-      {-1, 0, 4, 0, 115},    // negative offsets wrap to the end, never before the start
-      {0, -1, 4, -1, 111},   // -5 -> 11
-      {0, 0, 4, -33, 115},   // several turns backwards
+      {3, 3, 4, 1, 100},    // 3 + 12 + 1 = 16 wraps to byte 0
+      {1, 2, 4, 0, 109},    // inside
+      {-1, 0, 4, 0, 115},   // negative offsets wrap to the end, never before the start
+      {0, -1, 4, -1, 111},  // -5 -> 11
+      {0, 0, 4, -33, 115},  // several turns backwards
       {5, 1000000, 4000, 0, 100 + (5 + 1000000LL * 4000) % 16},  // products beyond 32 bits
   };
   for (const Case& c : cases) {
@@ -95,9 +95,9 @@ TEST(SampleHeightBank, BilinearWithZeroOutsideTheField) {
     int expected;
   };
   const Case cases[] = {
-      {&row, 2, 1, 1.5f, 0.0f, 50},     // right neighbour outside counts 0
-      {&row, 2, 1, -0.5f, 0.0f, 0},     // left neighbour outside, x 0 holds 0
-      {&row, 2, 1, 1.0f, 0.0f, 100},    // on the last column the missing weight is 0
+      {&row, 2, 1, 1.5f, 0.0f, 50},   // right neighbour outside counts 0
+      {&row, 2, 1, -0.5f, 0.0f, 0},   // left neighbour outside, x 0 holds 0
+      {&row, 2, 1, 1.0f, 0.0f, 100},  // on the last column the missing weight is 0
       {&row, 2, 1, 0.25f, 0.0f, 25},
       {&square, 2, 2, 0.5f, 0.5f, 87},  // (50 + 125) / 2 truncated
       {&square, 2, 2, 1.0f, 1.0f, 50},
@@ -181,7 +181,8 @@ TEST(LoadHeightBank, BrokenFilesGiveTheFullBankWithWhatCouldBeRead) {
     WriteFile("broken.tga", c.bytes);
     const rt::Bank bank = game::LoadHeightBank("broken.tga");
     ASSERT_EQ(bank.Size(), 524288u) << c.name;
-    for (size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(bank.PeekByte(static_cast<int64_t>(i)), c.first[i]) << c.name;
+    for (size_t i = 0; i < c.first.size(); ++i)
+      EXPECT_EQ(bank.PeekByte(static_cast<int64_t>(i)), c.first[i]) << c.name;
   }
   EXPECT_EQ(game::LoadHeightBank("missing.tga").Size(), 524288u);
 }

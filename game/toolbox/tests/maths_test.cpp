@@ -22,8 +22,7 @@ struct FloatCase {
 };
 
 void ExpectAll(const std::vector<FloatCase>& cases) {
-  for (const FloatCase& c : cases)
-    EXPECT_NEAR(c.actual, c.expected, c.tolerance) << c.what;
+  for (const FloatCase& c : cases) EXPECT_NEAR(c.actual, c.expected, c.tolerance) << c.what;
 }
 
 TEST(ToolboxMaths, Interpolation) {
@@ -109,8 +108,7 @@ TEST(ToolboxMaths, RangesAndClamps) {
       {MapRangePow(3, 0, 1, 4, 0, -10), -7},  // -7.5 truncated toward zero
       {MapRangePow(5, 5, 1, 5, 0, 100), 0},   // no range: a defined value, no crash
   };
-  for (size_t i = 0; i < std::size(ints); ++i)
-    EXPECT_EQ(ints[i].actual, ints[i].expected) << "case " << i;
+  for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(ints[i].actual, ints[i].expected) << "case " << i;
 }
 
 TEST(ToolboxMaths, ArrayFirstLast) {
@@ -160,8 +158,7 @@ TEST(ToolboxMaths, TruncToIntAndSaturation) {
                {3e9f, std::numeric_limits<int>::max()},
                {-3e9f, std::numeric_limits<int>::min()},
                {std::nanf(""), 0}};
-  for (const auto& c : cases)
-    EXPECT_EQ(TruncToInt(c.x), c.expected) << c.x;
+  for (const auto& c : cases) EXPECT_EQ(TruncToInt(c.x), c.expected) << c.x;
 }
 
 TEST(ToolboxMaths, ColourPacking) {
@@ -193,8 +190,7 @@ TEST(ToolboxMaths, ColourSaturation) {
       {PackRGB(200, 0, 0), -208},                             // gaps above 170 go below zero
       {PackRGB(255, 0, 0), std::numeric_limits<int>::min()},  // full span: lowest int, no fault
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(ColourSaturation(c.colour), c.expected) << std::hex << c.colour;
+  for (const auto& c : cases) EXPECT_EQ(ColourSaturation(c.colour), c.expected) << std::hex << c.colour;
 }
 
 }  // namespace

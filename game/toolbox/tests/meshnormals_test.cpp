@@ -65,11 +65,15 @@ TEST_F(MeshNormals, WeldMergesCornersOnTextureCoordinates) {
     cube.push_back({{{f, 0, 0, 0, 0}, {f, 1, 1, 1, 1}, {f, 0, 1, 0, 1}}});
   }
   const Case cases[] = {
-      {"two triangles sharing an edge", {{{{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {1, 1, 0, 1, 1}}},
-                                          {{{0, 0, 0, 0, 0}, {1, 1, 0, 1, 1}, {0, 1, 0, 0, 1}}}}, 4},
+      {"two triangles sharing an edge",
+       {{{{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {1, 1, 0, 1, 1}}},
+        {{{0, 0, 0, 0, 0}, {1, 1, 0, 1, 1}, {0, 1, 0, 0, 1}}}},
+       4},
       {"one-surface cube collapses to one quad", cube, 4},
       {"minus zero equals zero", {{{{0, 0, 0, 0, 0}, {1, 0, 0, -0.0f, 0}, {1, 1, 0, 1, 1}}}}, 2},
-      {"coordinates that are no number match nothing", {{{{0, 0, 0, nan, 0}, {1, 0, 0, nan, 0}, {1, 1, 0, 1, 1}}}}, 3},
+      {"coordinates that are no number match nothing",
+       {{{{0, 0, 0, nan, 0}, {1, 0, 0, nan, 0}, {1, 1, 0, 1, 1}}}},
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,9 +144,9 @@ TEST_F(MeshNormals, SmoothSumsAreaWeightedFaceNormals) {
   engine::AddVertex(surface, 0, 0, 1);
   engine::AddVertex(surface, 2, 0, 0);
   engine::AddVertex(surface, 0, 1, 0);
-  engine::AddVertex(surface, 7, 7, 7);      // in no triangle
-  engine::AddTriangle(surface, 0, 1, 2);   // face normal (0, 2, 0)
-  engine::AddTriangle(surface, 0, 3, 1);   // face normal (1, 0, 0)
+  engine::AddVertex(surface, 7, 7, 7);    // in no triangle
+  engine::AddTriangle(surface, 0, 1, 2);  // face normal (0, 2, 0)
+  engine::AddTriangle(surface, 0, 3, 1);  // face normal (1, 0, 0)
   game::SmoothMeshNormals(mesh);
   const float a = 1.0f / std::sqrt(5.0f);
   ExpectNormal(surface, 0, a, 2 * a, 0);
@@ -193,11 +197,11 @@ TEST_F(MeshNormals, UVLayoutLinesAndDots) {
 
 TEST_F(MeshNormals, VertexNormalsDrawnOnlyWhenBothEndsAreOnScreen) {
   const Entity camera = engine::CreateCamera();
-  engine::AddVertex(surface, 0, 0, 10);     // projects to (320, 240)
+  engine::AddVertex(surface, 0, 0, 10);  // projects to (320, 240)
   engine::VertexNormal(surface, 0, 1, 0, 0);
   engine::AddVertex(surface, 9.5f, 0, 10);  // on screen, but its normal's end is not
   engine::VertexNormal(surface, 1, 1, 0, 0);
-  engine::AddVertex(surface, 0, 0, -5);     // behind the camera
+  engine::AddVertex(surface, 0, 0, -5);  // behind the camera
   engine::VertexNormal(surface, 2, 1, 0, 0);
   struct Case {
     int lines, dots;
@@ -235,7 +239,8 @@ TEST_F(MeshNormals, VertexNormalsDrawnOnlyWhenBothEndsAreOnScreen) {
 TEST_F(MeshNormals, FaceNormalsFromTheTriangleCentre) {
   const Entity camera = engine::CreateCamera();
   AddCornerTriangle(surface, {{{0, -1, 10, 0, 0}, {0, 1, 10, 0, 0}, {0, 0, 11, 0, 0}}});  // normal +X
-  AddCornerTriangle(surface, {{{10, -1, 10, 0, 0}, {10, 1, 10, 0, 0}, {10, 0, 11, 0, 0}}});  // end leaves the screen
+  AddCornerTriangle(surface,
+                    {{{10, -1, 10, 0, 0}, {10, 1, 10, 0, 0}, {10, 0, 11, 0, 0}}});  // end leaves the screen
   game::DrawFaceNormals(camera, surface, mesh, 256, 4);
   const std::vector<rt::DrawCall> lines = recorder->CallsOf(rt::DrawCall::Kind::Line);
   const std::vector<rt::DrawCall> ovals = recorder->CallsOf(rt::DrawCall::Kind::Oval);

@@ -76,8 +76,8 @@ class ModelWritersTest : public testing::Test {
 };
 
 // Walks the chunks of a B3D image; every chunk's content must end exactly at its parent's end.
-void CheckChunks(const std::vector<uint8_t>& bytes, size_t begin, size_t end,
-                 std::vector<std::string>& tags, int depth) {
+void CheckChunks(const std::vector<uint8_t>& bytes, size_t begin, size_t end, std::vector<std::string>& tags,
+                 int depth) {
   size_t at = begin;
   while (at < end) {
     ASSERT_LE(at + 8, end);
@@ -87,12 +87,12 @@ void CheckChunks(const std::vector<uint8_t>& bytes, size_t begin, size_t end,
     ASSERT_LE(at + 8 + static_cast<size_t>(length), end) << tag;
     tags.push_back(std::string(static_cast<size_t>(depth), ' ') + tag);
     size_t inner = at + 8;
-    if (tag == "BB3D") inner += 4;                       // version
-    if (tag == "NODE") {                                 // name, then 10 floats
+    if (tag == "BB3D") inner += 4;  // version
+    if (tag == "NODE") {            // name, then 10 floats
       while (bytes[inner] != 0) ++inner;
       inner += 1 + 40;
     }
-    if (tag == "MESH") inner += 4;                       // brush
+    if (tag == "MESH") inner += 4;  // brush
     if (tag == "BB3D" || tag == "NODE" || tag == "MESH")
       CheckChunks(bytes, inner, at + 8 + static_cast<size_t>(length), tags, depth + 1);
     at += 8 + static_cast<size_t>(length);
@@ -105,14 +105,16 @@ TEST_F(ModelWritersTest, B3DLayoutAndChunkLengths) {
   const auto bytes = FileBytes("two.b3d");
   std::vector<std::string> tags;
   CheckChunks(bytes, 0, bytes.size(), tags, 0);
-  const std::vector<std::string> expected = {"BB3D",  " TEXS", " BRUS", " BRUS", " BRUS",
-                                             " BRUS", " BRUS", " BRUS", " BRUS", " NODE",
+  const std::vector<std::string> expected = {"BB3D",   " TEXS",   " BRUS",   " BRUS",  " BRUS",
+                                             " BRUS",  " BRUS",   " BRUS",   " BRUS",  " NODE",
                                              "  MESH", "   VRTS", "   TRIS", "   TRIS"};
   EXPECT_EQ(tags, expected);
   EXPECT_EQ(IntAt(bytes, 8), 1);  // version
   // The second surface's triangles count from the first surface's 3 vertices.
   const size_t lastTris = bytes.size() - (4 + 4 + 4 + 2 * 12);
-  ASSERT_EQ(std::string(bytes.begin() + static_cast<long>(lastTris), bytes.begin() + static_cast<long>(lastTris + 4)), "TRIS");
+  ASSERT_EQ(std::string(bytes.begin() + static_cast<long>(lastTris),
+                        bytes.begin() + static_cast<long>(lastTris + 4)),
+            "TRIS");
   EXPECT_EQ(IntAt(bytes, lastTris + 8), 1);  // brush of surface 1
   const std::vector<int> corners = {IntAt(bytes, lastTris + 12), IntAt(bytes, lastTris + 16),
                                     IntAt(bytes, lastTris + 20), IntAt(bytes, lastTris + 24),
@@ -231,8 +233,8 @@ TEST_F(ModelWritersTest, TextureReaderSurvivesBrokenFiles) {
   ASSERT_TRUE(SaveB3D(MakeMesh({3}), "good.b3d"));
   const auto good = FileBytes("good.b3d");
   auto write = [](const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   };
   std::vector<uint8_t> truncated(good.begin(), good.begin() + 40);
   std::vector<uint8_t> hugeLength = good;
@@ -248,10 +250,8 @@ TEST_F(ModelWritersTest, TextureReaderSurvivesBrokenFiles) {
     const char* first;  // entry 1
   };
   const Case cases[] = {
-      {"empty.b3d", {}, ""},
-      {"truncated.b3d", truncated, ""},
-      {"huge.b3d", hugeLength, ""},
-      {"negative.b3d", negativeLength, ""},
+      {"empty.b3d", {}, ""},        {"truncated.b3d", truncated, ""},
+      {"huge.b3d", hugeLength, ""}, {"negative.b3d", negativeLength, ""},
       {"nottexs.b3d", notTexs, ""},
   };
   for (const Case& c : cases) {

@@ -130,7 +130,7 @@ TEST_F(MouseModesTest, SmoothMouseAxisEasesAndClamps) {
 
 TEST(ListGraphicsModesTest, EachSizeOnceFromSevenHundredTwentyRows) {
   const std::vector<rt::DisplayMode> modes = {
-      {1920, 1080, 32, 60}, {1280, 720, 32, 60}, {1280, 720, 32, 75}, {1024, 600, 32, 60},
+      {1920, 1080, 32, 60}, {1280, 720, 32, 60}, {1280, 720, 32, 75},  {1024, 600, 32, 60},
       {1280, 720, 16, 60},  {1024, 768, 32, 75}, {2560, 1440, 32, 60},
   };
   DesktopModeWidth = DesktopModeHeight = 0;

@@ -22,9 +22,13 @@ TEST(Noise, IntNoiseKnownAnswers) {
     int x, y, z;
     float expected;
   };
-  const Case cases[] = {{0, 0, 0, -0.2817910f},  {1, 0, 0, -0.2263731f},      {0, 1, 0, 0.2043440f},
-                        {-1, 2, 3, -0.5769988f}, {1000, -5000, 77, -0.7282123f}};
-  for (const Case& c : cases) EXPECT_NEAR(game::IntNoise3D(c.x, c.y, c.z), c.expected, 1e-6f) << c.x << "," << c.y;
+  const Case cases[] = {{0, 0, 0, -0.2817910f},
+                        {1, 0, 0, -0.2263731f},
+                        {0, 1, 0, 0.2043440f},
+                        {-1, 2, 3, -0.5769988f},
+                        {1000, -5000, 77, -0.7282123f}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(game::IntNoise3D(c.x, c.y, c.z), c.expected, 1e-6f) << c.x << "," << c.y;
   EXPECT_FLOAT_EQ(game::IntNoise3D(0, 0, 0), static_cast<float>(1.0 - 1376312589.0 / 1073741824.0));
   // Large inputs wrap as 32-bit arithmetic does and stay in range.
   const float far = game::IntNoise3D(2147483647, 2147483647, -2147483647 - 1);
@@ -68,7 +72,8 @@ TEST(Noise, GradientNoiseAtLatticePointsIsTheHashedValue) {
   for (const Case& c : cases) {
     const int X = (c.x + c.seed) & 255, Y = (c.y + c.seed) & 255, Z = (c.z + c.seed) & 255;
     const int AA = p[static_cast<size_t>(p[static_cast<size_t>(X)] + Y)] + Z;
-    EXPECT_EQ(game::GradientNoise3D(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z), c.seed),
+    EXPECT_EQ(game::GradientNoise3D(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z),
+                                    c.seed),
               game::NoiseValues[static_cast<size_t>(AA)])
         << c.x << "," << c.y << "," << c.z;
   }
@@ -85,7 +90,8 @@ TEST(Noise, NoiseSumOctaves) {
   EXPECT_EQ(game::NoiseSum(x, y, z, 1, 5, 0, 1), game::GradientNoise3D(x + 5, y + 5, z + 5, 5));
   // Two octaves: size 4 then 2, divided by 4.
   const float two = (game::GradientNoise3D((x + 3) / 4, (y + 3) / 4, (z + 3) / 4, 3) * 4 +
-                     game::GradientNoise3D((x + 3) / 2, (y + 3) / 2, (z + 3) / 2, 3) * 2) / 4;
+                     game::GradientNoise3D((x + 3) / 2, (y + 3) / 2, (z + 3) / 2, 3) * 2) /
+                    4;
   EXPECT_FLOAT_EQ(game::NoiseSum(x, y, z, 4, 3, 0, 2), two);
   // first halves the size before the octaves; a size below 1 adds none.
   EXPECT_FLOAT_EQ(game::NoiseSum(x, y, z, 4, 3, 1, 2),
@@ -157,9 +163,11 @@ TEST(Simplex, OctaveSums) {
   EXPECT_EQ(s.Noise4D(0.3f, 0.4f, 0.5f, 2), s.Noise_3D(3.3f, 3.4f, 3.5f));  // m = w + seed
   s.octaves = 2;
   s.Scale = 0.5f;
-  const float expected = (s.Noise_3D(2.3f * 0.5f, 2.4f * 0.5f, 2.5f * 0.5f) + s.Noise_3D(2.3f, 2.4f, 2.5f) * 0.7f) / 1.7f;
+  const float expected =
+      (s.Noise_3D(2.3f * 0.5f, 2.4f * 0.5f, 2.5f * 0.5f) + s.Noise_3D(2.3f, 2.4f, 2.5f) * 0.7f) / 1.7f;
   EXPECT_FLOAT_EQ(s.Noise3D(0.3f, 0.4f, 0.5f, 0), expected);
-  const float linear = s.Noise_3D(2 * 2.3f, 2 * 2.4f, 2 * 2.5f) * 0.5f * 0.7f / 1.7f;  // octave 1: 2i = 2, 0.5i = 0.5
+  const float linear =
+      s.Noise_3D(2 * 2.3f, 2 * 2.4f, 2 * 2.5f) * 0.5f * 0.7f / 1.7f;  // octave 1: 2i = 2, 0.5i = 0.5
   EXPECT_FLOAT_EQ(s.Noise3D(0.3f, 0.4f, 0.5f, 1), linear);
   s.octaves = 0;
   EXPECT_EQ(s.Noise3D(0.3f, 0.4f, 0.5f, 0), 0.0f);
@@ -195,7 +203,7 @@ TEST(Gradient, SegmentsFromBlackAndSharedEnds) {
   ASSERT_TRUE(ramp.Generate("2 10 0 0  50 100 0 0  100 0 0 200"));
   EXPECT_EQ(ramp.R[0], 0);
   EXPECT_EQ(ramp.R[5], 100);
-  EXPECT_EQ(ramp.B[5], 0);   // the shared end step belongs to the later segment
+  EXPECT_EQ(ramp.B[5], 0);  // the shared end step belongs to the later segment
   EXPECT_EQ(ramp.R[10], 0);
   EXPECT_EQ(ramp.B[10], 200);
   // Two keys on one step: the colour of the earlier key, then overwritten by the next segment.
@@ -235,8 +243,12 @@ TEST(Gradient, OutOfRangeKeysAndStepsAreClamped) {
 TEST(Gradient, BrokenDefinitionsChangeNothing) {
   game::TGradient ramp;
   ASSERT_TRUE(ramp.Generate("2 100 0 0  0 0 0 0  100 255 255 255"));
-  const char* broken[] = {"", "2 100 0", "2 100 0 0  0 0 0 0  100 255 255", "2 100 0 0  0 0 zero 0  100 255 255 255",
-                          "2 100 0 0  0.5.5 0 0 0  100 255 255 255", "2.5 100 0 0"};
+  const char* broken[] = {"",
+                          "2 100 0",
+                          "2 100 0 0  0 0 0 0  100 255 255",
+                          "2 100 0 0  0 0 zero 0  100 255 255 255",
+                          "2 100 0 0  0.5.5 0 0 0  100 255 255 255",
+                          "2.5 100 0 0"};
   for (const char* definition : broken) {
     EXPECT_FALSE(ramp.Generate(definition)) << definition;
     EXPECT_EQ(ramp.colors, 2) << definition;

@@ -25,21 +25,51 @@ TEST(BlendChannel, KnownAnswers) {
     int a, b, expected;
   };
   const Case cases[] = {
-      {"Add", 200, 100, 255},        {"Add", 300, -5, 255},         {"Add", 10, 20, 30},
-      {"Subtract", 200, 100, 45},    {"Subtract", 100, 100, 0},     {"Average", 200, 100, 150},
-      {"Multiply", 200, 100, 78},    {"Multiply", 255, 255, 254},   {"Overlay", 200, 100, 189},
-      {"Overlay", 100, 200, 156},    {"Exclusion", 200, 100, 144},  {"Exclusion", 255, 255, 2},
-      {"Negation", 200, 100, 210},   {"Difference", 200, 100, 100}, {"Difference", 100, 200, 100},
-      {"Darken", 200, 100, 100},     {"Lighten", 200, 100, 200},    {"Screen", 200, 100, 222},
-      {"Screen", 0, 0, 1},           {"Hardlight", 200, 100, 156},  {"Hardlight", 100, 200, 189},
-      {"Lineardodge", 200, 100, 255}, {"Lineardodge", 10, 20, 30},  {"Linearburn", 200, 100, 45},
-      {"Linearburn", 100, 100, 0},   {"Phoenix", 200, 100, 155},    {"Hardmix", 200, 100, 255},
-      {"Vividlight", 200, 100, 230}, {"Vividlight", 100, 200, 185}, {"Pinlight", 200, 100, 144},
-      {"Pinlight", 100, 200, 200},   {"Linearlight", 200, 100, 244}, {"Linearlight", 100, 200, 145},
-      {"Softlight", 200, 100, 190},  {"Softlight", 100, 200, 134},  {"Colordodge", 200, 100, 255},
-      {"Colordodge", 100, 255, 255}, {"Colorburn", 200, 100, 115},  {"Colorburn", 100, 200, 57},
-      {"Colorburn", 100, 0, 0},      {"Glow", 200, 100, 181},       {"Glow", 100, 200, 255},
-      {"Glow", 255, 0, 255},         {"multiply", 200, 100, 0},     {"", 200, 100, 0},
+      {"Add", 200, 100, 255},
+      {"Add", 300, -5, 255},
+      {"Add", 10, 20, 30},
+      {"Subtract", 200, 100, 45},
+      {"Subtract", 100, 100, 0},
+      {"Average", 200, 100, 150},
+      {"Multiply", 200, 100, 78},
+      {"Multiply", 255, 255, 254},
+      {"Overlay", 200, 100, 189},
+      {"Overlay", 100, 200, 156},
+      {"Exclusion", 200, 100, 144},
+      {"Exclusion", 255, 255, 2},
+      {"Negation", 200, 100, 210},
+      {"Difference", 200, 100, 100},
+      {"Difference", 100, 200, 100},
+      {"Darken", 200, 100, 100},
+      {"Lighten", 200, 100, 200},
+      {"Screen", 200, 100, 222},
+      {"Screen", 0, 0, 1},
+      {"Hardlight", 200, 100, 156},
+      {"Hardlight", 100, 200, 189},
+      {"Lineardodge", 200, 100, 255},
+      {"Lineardodge", 10, 20, 30},
+      {"Linearburn", 200, 100, 45},
+      {"Linearburn", 100, 100, 0},
+      {"Phoenix", 200, 100, 155},
+      {"Hardmix", 200, 100, 255},
+      {"Vividlight", 200, 100, 230},
+      {"Vividlight", 100, 200, 185},
+      {"Pinlight", 200, 100, 144},
+      {"Pinlight", 100, 200, 200},
+      {"Linearlight", 200, 100, 244},
+      {"Linearlight", 100, 200, 145},
+      {"Softlight", 200, 100, 190},
+      {"Softlight", 100, 200, 134},
+      {"Colordodge", 200, 100, 255},
+      {"Colordodge", 100, 255, 255},
+      {"Colorburn", 200, 100, 115},
+      {"Colorburn", 100, 200, 57},
+      {"Colorburn", 100, 0, 0},
+      {"Glow", 200, 100, 181},
+      {"Glow", 100, 200, 255},
+      {"Glow", 255, 0, 255},
+      {"multiply", 200, 100, 0},
+      {"", 200, 100, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(game::BlendChannel(c.a, c.b, c.mode), c.expected) << c.mode << "(" << c.a << ", " << c.b << ")";
@@ -47,10 +77,10 @@ TEST(BlendChannel, KnownAnswers) {
 }
 
 TEST(BlendChannel, EveryModeStaysAChannelValue) {
-  const char* modes[] = {"Add",       "Subtract", "Average",    "Multiply",   "Overlay",     "Exclusion",
-                         "Negation",  "Difference", "Darken",   "Lighten",    "Screen",      "Hardlight",
-                         "Lineardodge", "Linearburn", "Phoenix", "Hardmix",   "Vividlight",  "Pinlight",
-                         "Linearlight", "Softlight", "Colordodge", "Colorburn", "Glow"};
+  const char* modes[] = {"Add",         "Subtract",   "Average",    "Multiply",  "Overlay",    "Exclusion",
+                         "Negation",    "Difference", "Darken",     "Lighten",   "Screen",     "Hardlight",
+                         "Lineardodge", "Linearburn", "Phoenix",    "Hardmix",   "Vividlight", "Pinlight",
+                         "Linearlight", "Softlight",  "Colordodge", "Colorburn", "Glow"};
   for (const char* mode : modes) {
     for (int a = -10; a <= 265; a += 5) {
       for (int b = -10; b <= 265; b += 5) {
@@ -149,8 +179,8 @@ std::vector<unsigned char> Bytes(const std::string& path) {
 }
 
 void Write(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<unsigned char> RawHeader(int width, int height) {
@@ -172,8 +202,8 @@ TEST(SaveTGA, WritesHeaderAndBottomUpRows) {
   pixmap.WritePixel(1, 1, 0x01AABBCCu);
   ASSERT_TRUE(game::SaveTGA(pixmap, "shot"));
   const std::vector<unsigned char> expected = {
-      0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8,
-      0x99, 0x88, 0x77, 0x00, 0xCC, 0xBB, 0xAA, 0x01,  // the bottom row first
+      0,    0,    2,    0,    0,    0,    0,    0,    0,    0,    0,    0,    2,
+      0,    2,    0,    32,   8,    0x99, 0x88, 0x77, 0x00, 0xCC, 0xBB, 0xAA, 0x01,  // the bottom row first
       0x33, 0x22, 0x11, 0xFF, 0x66, 0x55, 0x44, 0x80,
   };
   EXPECT_EQ(Bytes("shot.tga"), expected);
@@ -181,14 +211,15 @@ TEST(SaveTGA, WritesHeaderAndBottomUpRows) {
   // An independent reader sees the pixmap's top-left pixel first.
   int w = 0, h = 0, channels = 0;
   const std::vector<unsigned char> file = Bytes("shot.tga");
-  unsigned char* rgba = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &channels, 4);
+  unsigned char* rgba =
+      stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &channels, 4);
   ASSERT_NE(rgba, nullptr);
   EXPECT_EQ(w, 2);
   EXPECT_EQ(h, 2);
   const std::vector<unsigned char> pixels(rgba, rgba + 16);
   stbi_image_free(rgba);
-  EXPECT_EQ(pixels, (std::vector<unsigned char>{0x11, 0x22, 0x33, 0xFF, 0x44, 0x55, 0x66, 0x80, 0x77, 0x88, 0x99,
-                                                0x00, 0xAA, 0xBB, 0xCC, 0x01}));
+  EXPECT_EQ(pixels, (std::vector<unsigned char>{0x11, 0x22, 0x33, 0xFF, 0x44, 0x55, 0x66, 0x80, 0x77, 0x88,
+                                                0x99, 0x00, 0xAA, 0xBB, 0xCC, 0x01}));
 }
 
 TEST(SaveTGA, NamesAndFailures) {

@@ -30,8 +30,10 @@ Box BoundsOf(Entity mesh) {
   for (int s = 1; s <= engine::CountSurfaces(mesh); ++s) {
     const Surface surface = engine::GetSurface(mesh, s);
     for (int v = 0; v < engine::CountVertices(surface); ++v) {
-      const float p[3] = {engine::VertexX(surface, v), engine::VertexY(surface, v), engine::VertexZ(surface, v)};
-      for (int i = 0; i < 3; ++i) box.lo[i] = std::min(box.lo[i], p[i]), box.hi[i] = std::max(box.hi[i], p[i]);
+      const float p[3] = {engine::VertexX(surface, v), engine::VertexY(surface, v),
+                          engine::VertexZ(surface, v)};
+      for (int i = 0; i < 3; ++i)
+        box.lo[i] = std::min(box.lo[i], p[i]), box.hi[i] = std::max(box.hi[i], p[i]);
     }
   }
   return box;
@@ -43,7 +45,8 @@ float RadiusError(Entity mesh, float radius) {
   for (int s = 1; s <= engine::CountSurfaces(mesh); ++s) {
     const Surface surface = engine::GetSurface(mesh, s);
     for (int v = 0; v < engine::CountVertices(surface); ++v) {
-      const float x = engine::VertexX(surface, v), y = engine::VertexY(surface, v), z = engine::VertexZ(surface, v);
+      const float x = engine::VertexX(surface, v), y = engine::VertexY(surface, v),
+                  z = engine::VertexZ(surface, v);
       const float error = std::fabs(std::sqrt(x * x + y * y + z * z) - radius);
       worst = std::isnan(error) ? 1e30f : std::max(worst, error);
     }
@@ -62,7 +65,8 @@ TEST_F(ProcMesh, ColorQuadCornersCoordinatesAndColour) {
   ASSERT_EQ(engine::CountSurfaces(quad), 1);
   const Surface s = engine::GetSurface(quad, 1);
   ASSERT_EQ(engine::CountVertices(s), 4);
-  const float expected[4][4] = {{-0.5f, 0.5f, 1, 0}, {0.5f, 0.5f, 0, 0}, {-0.5f, -0.5f, 1, 1}, {0.5f, -0.5f, 0, 1}};
+  const float expected[4][4] = {
+      {-0.5f, 0.5f, 1, 0}, {0.5f, 0.5f, 0, 0}, {-0.5f, -0.5f, 1, 1}, {0.5f, -0.5f, 0, 1}};
   for (int v = 0; v < 4; ++v) {
     EXPECT_FLOAT_EQ(engine::VertexX(s, v), expected[v][0]) << v;
     EXPECT_FLOAT_EQ(engine::VertexY(s, v), expected[v][1]) << v;
@@ -86,13 +90,31 @@ TEST_F(ProcMesh, BuilderCountsAndExtents) {
   const Case cases[] = {
       {"grid 2", game::CreateGridMesh(2), 1, 9, 8, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
       {"grid 0 builds one cell", game::CreateGridMesh(0), 1, 4, 2, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
-      {"grid 200 stops at 128", game::CreateGridMesh(200), 1, 129 * 129, 2 * 128 * 128, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
+      {"grid 200 stops at 128",
+       game::CreateGridMesh(200),
+       1,
+       129 * 129,
+       2 * 128 * 128,
+       {-0.5f, 0, -0.5f},
+       {0.5f, 0, 0.5f}},
       {"cube 4", game::CreateSpherifiedCube(4, 0), 6, 25, 32, {-1, -1, -1}, {1, 1, 1}},
       {"spherified cube 4", game::CreateSpherifiedCube(4, 1), 6, 25, 32, {-1, -1, -1}, {1, 1, 1}},
       {"box 2", game::CreateSubdividedBox(2), 6, 9, 8, {-1, -1, -1}, {1, 1, 1}},
       {"box 0 builds one cell", game::CreateSubdividedBox(0), 6, 4, 2, {-1, -1, -1}, {1, 1, 1}},
-      {"sphere 8", game::CreateSphereMesh(8, {}, -90, 90, -180, 180, 2, 1, 1), 1, 81, 128, {-2, -2, -2}, {2, 2, 2}},
-      {"ring of 400 holds 360 quads", game::CreateRingMesh({}, 400, 1, 2, 0, 255, 255, 255, 1), 1, 1440, 720, {-2, -2, 0}, {2, 2, 0}},
+      {"sphere 8",
+       game::CreateSphereMesh(8, {}, -90, 90, -180, 180, 2, 1, 1),
+       1,
+       81,
+       128,
+       {-2, -2, -2},
+       {2, 2, 2}},
+      {"ring of 400 holds 360 quads",
+       game::CreateRingMesh({}, 400, 1, 2, 0, 255, 255, 255, 1),
+       1,
+       1440,
+       720,
+       {-2, -2, 0},
+       {2, 2, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,7 +163,8 @@ TEST_F(ProcMesh, SubdividedBoxFacesCoverTheSixSides) {
       for (float sign : {-1.0f, 1.0f}) {
         bool all = true;
         for (int v = 0; v < engine::CountVertices(surface); ++v) {
-          const float p[3] = {engine::VertexX(surface, v), engine::VertexY(surface, v), engine::VertexZ(surface, v)};
+          const float p[3] = {engine::VertexX(surface, v), engine::VertexY(surface, v),
+                              engine::VertexZ(surface, v)};
           all = all && std::fabs(p[axis] - sign) < 1e-4f;
         }
         if (all) sides.insert(std::to_string(axis) + (sign > 0 ? "+" : "-"));
@@ -251,7 +274,7 @@ TEST_F(ProcMesh, VertexAlphaKeepsTheColour) {
 }
 
 TEST_F(ProcMesh, AlignEntityToPointsTheForwardAxisAlongTheDirection) {
-  const float directions[][3] = {{0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, 0, -1}, {1, 2, 3},
+  const float directions[][3] = {{0, 0, 1},   {1, 0, 0},     {-1, 0, 0},   {0, 0, -1},    {1, 2, 3},
                                  {-2, 1, -1}, {0.5f, -1, 2}, {-1, -3, -1}, {3, -0.5f, 0}, {0.1f, 5, 0}};
   const Entity entity = engine::CreatePivot();
   for (const auto& d : directions) {
@@ -311,7 +334,8 @@ TEST(HeightmapNormalColor, PacksTheCellNormal) {
       {"zero width is one column", &flat, 0, 0, 5, -7, 0, 0, 0x7F7FFF},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(game::HeightmapNormalColor(*c.bank, c.width, c.height, c.x, c.y, c.strength, c.flip), c.expected)
+    EXPECT_EQ(game::HeightmapNormalColor(*c.bank, c.width, c.height, c.x, c.y, c.strength, c.flip),
+              c.expected)
         << c.name;
   }
 }
@@ -322,7 +346,8 @@ TEST(HashNoise2D, RepeatableOverTheLow16Bits) {
     float expected;
   };
   const Case cases[] = {{0, 0, 0.0f}, {1, 0, 0.110407054f}, {0, 1, 0.291039050f}, {7, 3, 0.645874977f}};
-  for (const Case& c : cases) EXPECT_FLOAT_EQ(game::HashNoise2D(c.a, c.b, 0, 1), c.expected) << c.a << "," << c.b;
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(game::HashNoise2D(c.a, c.b, 0, 1), c.expected) << c.a << "," << c.b;
   EXPECT_EQ(game::HashNoise2D(7, 3, -2, 5), game::HashNoise2D(7, 3, -2, 5));
   EXPECT_EQ(game::HashNoise2D(7, 3, 0, 1), game::HashNoise2D(7 + 65536, 3 - 65536, 0, 1));
   EXPECT_EQ(game::HashNoise2D(-1, 5, 0, 1), game::HashNoise2D(65535, 5, 0, 1));

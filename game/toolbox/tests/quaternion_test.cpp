@@ -53,8 +53,8 @@ TEST(QuaternionMaths, IdentityIsNeutralInTheProduct) {
 }
 
 TEST(QuaternionMaths, RoundTripsAwayFromThePoles) {
-  const Angles table[] = {{10, 20, 30}, {20, 40, 60}, {-45, 120, -10}, {-45, 120, -60}, {89, 10, 5},
-                          {0, -90, 0}, {0, 179, 0}, {-30, 0, 170}};
+  const Angles table[] = {{10, 20, 30}, {20, 40, 60}, {-45, 120, -10}, {-45, 120, -60},
+                          {89, 10, 5},  {0, -90, 0},  {0, 179, 0},     {-30, 0, 170}};
   for (const Angles& in : table) {
     const Angles out = ToAngles(game::EulerToQuatRec(in.pitch, in.yaw, in.roll));
     EXPECT_NEAR(out.pitch, in.pitch, kTol) << in.pitch << " " << in.yaw << " " << in.roll;

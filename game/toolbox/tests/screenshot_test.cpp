@@ -25,8 +25,7 @@ TEST(GameScreenshotNameTest, PadsToFourDigitsAndKeepsLongerNumbers) {
       {0, "Screenshot 0000.jpg"},    {7, "Screenshot 0007.jpg"},      {42, "Screenshot 0042.jpg"},
       {9999, "Screenshot 9999.jpg"}, {10000, "Screenshot 10000.jpg"}, {123456, "Screenshot 123456.jpg"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(ScreenshotFileName(c.number), c.name) << c.number;
+  for (const auto& c : cases) EXPECT_EQ(ScreenshotFileName(c.number), c.name) << c.number;
 }
 
 struct NamingCase {
@@ -45,12 +44,9 @@ class GameNextScreenshotTest : public ::testing::TestWithParam<NamingCase> {
 
 TEST_P(GameNextScreenshotTest, FindsTheFirstFreeNumberFromTheCounter) {
   const NamingCase& c = GetParam();
-  if (c.make_folder)
-    fs::create_directories(ScreenshotFolder);
-  for (int n : c.files)
-    std::ofstream(ScreenshotFolder + ScreenshotFileName(n)) << "x";
-  for (int n : c.folders)
-    fs::create_directories(ScreenshotFolder + ScreenshotFileName(n));
+  if (c.make_folder) fs::create_directories(ScreenshotFolder);
+  for (int n : c.files) std::ofstream(ScreenshotFolder + ScreenshotFileName(n)) << "x";
+  for (int n : c.folders) fs::create_directories(ScreenshotFolder + ScreenshotFileName(n));
   ScreenshotCounter = c.counter;
   EXPECT_EQ(NextScreenshotName(), ScreenshotFileName(c.expected));
   EXPECT_EQ(ScreenshotCounter, c.expected);

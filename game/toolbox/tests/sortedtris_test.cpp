@@ -85,14 +85,15 @@ TEST(ZorderViewCode, DominantAxisAndDirection) {
     int include_y, expected;
   };
   const Case cases[] = {
-      {1, 0, 0.5f, 0, 1},  {-1, 0, 0.5f, 0, -1}, {0.2f, 0, 1, 0, 3},  {0.2f, 0, -1, 0, -3},
-      {0, -1, 0, 1, -2},   {0, 1, 0.5f, 1, 2},   {0, -1, 0, 0, 0},    // straight down, vertical ignored
-      {0.5f, 0.9f, 0, 0, 1},  // the Y part ignored: X wins
-      {1, 0, 1, 0, 3},        // a tie between X and Z goes to Z
+      {1, 0, 0.5f, 0, 1},    {-1, 0, 0.5f, 0, -1}, {0.2f, 0, 1, 0, 3}, {0.2f, 0, -1, 0, -3},
+      {0, -1, 0, 1, -2},     {0, 1, 0.5f, 1, 2},   {0, -1, 0, 0, 0},  // straight down, vertical ignored
+      {0.5f, 0.9f, 0, 0, 1},                                          // the Y part ignored: X wins
+      {1, 0, 1, 0, 3},                                                // a tie between X and Z goes to Z
       {0, 0, 0, 1, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(game::ZorderViewCode(c.x, c.y, c.z, c.include_y), c.expected) << c.x << "," << c.y << "," << c.z;
+    EXPECT_EQ(game::ZorderViewCode(c.x, c.y, c.z, c.include_y), c.expected)
+        << c.x << "," << c.y << "," << c.z;
   }
 }
 
@@ -116,7 +117,8 @@ class Zorder : public testing::Test {
   // The first corner of each triangle of the surface, in order (triangle t starts at 3t).
   std::vector<int> FirstCorners() const {
     std::vector<int> corners;
-    for (int t = 0; t < engine::CountTriangles(surface); ++t) corners.push_back(engine::TriangleVertex(surface, t, 0));
+    for (int t = 0; t < engine::CountTriangles(surface); ++t)
+      corners.push_back(engine::TriangleVertex(surface, t, 0));
     return corners;
   }
 

@@ -30,7 +30,8 @@ class TextDrawing : public ::testing::Test {
 
   std::vector<Drawn> DrawnTexts() const {
     std::vector<Drawn> out;
-    for (const rt::DrawCall& call : recorder->CallsOf(rt::DrawCall::Kind::Text)) out.push_back({call.text, call.x, call.y});
+    for (const rt::DrawCall& call : recorder->CallsOf(rt::DrawCall::Kind::Text))
+      out.push_back({call.text, call.x, call.y});
     return out;
   }
 
@@ -48,21 +49,57 @@ TEST_F(TextDrawing, TextBoxWrapsAndAligns) {
   const Case cases[] = {
       {"one word per line", "Hello w", 65, 0, 1, 0, {{"Hello ", 100, 50}, {"w", 100, 70}}},
       {"right", "Hello w", 65, 0, 1, game::TEXTBOX_RIGHT, {{"Hello ", 105, 50}, {"w", 155, 70}}},
-      {"centre wins over right", "Hello w", 65, 0, 1, game::TEXTBOX_CENTRE | game::TEXTBOX_RIGHT,
+      {"centre wins over right",
+       "Hello w",
+       65,
+       0,
+       1,
+       game::TEXTBOX_CENTRE | game::TEXTBOX_RIGHT,
        {{"Hello ", 102.5f, 50}, {"w", 127.5f, 70}}},
       {"middle", "Hello w", 65, 100, 1, game::TEXTBOX_MIDDLE, {{"Hello ", 100, 80}, {"w", 100, 100}}},
-      {"middle wins over bottom", "Hello w", 65, 100, 1, game::TEXTBOX_MIDDLE | game::TEXTBOX_BOTTOM,
+      {"middle wins over bottom",
+       "Hello w",
+       65,
+       100,
+       1,
+       game::TEXTBOX_MIDDLE | game::TEXTBOX_BOTTOM,
        {{"Hello ", 100, 80}, {"w", 100, 100}}},
-      {"a closing line feed adds an empty line that counts", "ab\n", 0, 100, 1, game::TEXTBOX_BOTTOM,
+      {"a closing line feed adds an empty line that counts",
+       "ab\n",
+       0,
+       100,
+       1,
+       game::TEXTBOX_BOTTOM,
        {{"ab\n", 100, 110}, {"", 100, 130}}},
-      {"width 0 never wraps and centres on x", "abc def", 0, 0, 1, game::TEXTBOX_CENTRE, {{"abc def", 65, 50}}},
-      {"an over-wide word stays whole on its line", "abcdefghij k", 50, 0, 1, 0,
+      {"width 0 never wraps and centres on x",
+       "abc def",
+       0,
+       0,
+       1,
+       game::TEXTBOX_CENTRE,
+       {{"abc def", 65, 50}}},
+      {"an over-wide word stays whole on its line",
+       "abcdefghij k",
+       50,
+       0,
+       1,
+       0,
        {{"abcdefghij ", 100, 50}, {"k", 100, 70}}},
       {"empty text", "", 50, 0, 1, 0, {{"", 100, 50}}},
-      {"an overflowing word with a line feed opens a line with a blank", "aaaa bbbb\n", 75, 0, 1, 0,
+      {"an overflowing word with a line feed opens a line with a blank",
+       "aaaa bbbb\n",
+       75,
+       0,
+       1,
+       0,
        {{"aaaa ", 100, 50}, {" bbbb\n", 100, 70}, {"", 100, 90}}},
       {"line feeds break lines", "a\nb c", 1000, 0, 1, 0, {{"a\n", 100, 50}, {"b c", 100, 70}}},
-      {"scale widens the words and the line step", "Hello w", 65, 0, 2, game::TEXTBOX_CENTRE,
+      {"scale widens the words and the line step",
+       "Hello w",
+       65,
+       0,
+       2,
+       game::TEXTBOX_CENTRE,
        {{"Hello ", 72.5f, 50}, {"w", 122.5f, 90}}},
   };
   for (const Case& c : cases) {
@@ -94,9 +131,9 @@ TEST_F(TextDrawing, ShadowFirstThenMainColourWhichStays) {
 TEST_F(TextDrawing, WrappedTextBreaksAtWidthAndLineFeeds) {
   game::DrawWrappedText(5, 7, 50, 0, "aa bb cc\r\ndd\nee");
   const std::vector<Drawn> expected = {
-      {"aa", 5, 7}, {"bb", 35, 7},  // 30 + 20 is not beyond 50
-      {"cc", 5, 27},                // 60 + 20 is
-      {"dd", 5, 47},                // after the line break of "cc"
+      {"aa", 5, 7},  {"bb", 35, 7},  // 30 + 20 is not beyond 50
+      {"cc", 5, 27},                 // 60 + 20 is
+      {"dd", 5, 47},                 // after the line break of "cc"
       {"ee", 5, 67},
   };
   EXPECT_EQ(DrawnTexts(), expected);
@@ -116,7 +153,12 @@ TEST(TextTools, SplitFirstCutsAtTheFirstDelimiterInArrayOrder) {
       {"abc", {}, "", "abc"},
       {"abc", {"", "b"}, "a", "c"},
       {"x\r\ny", {"\r\n", "\n"}, "x", "y"},
-      {"gr\xc3\xb6\xc3\x9f" "e b", {" "}, "gr\xc3\xb6\xc3\x9f" "e", "b"},
+      {"gr\xc3\xb6\xc3\x9f"
+       "e b",
+       {" "},
+       "gr\xc3\xb6\xc3\x9f"
+       "e",
+       "b"},
   };
   for (const Case& c : cases) {
     std::string text = c.text;
@@ -138,7 +180,11 @@ TEST(TextTools, FixedWidthTexts) {
       {game::PadLeft("x", -2, "0"), "x"},
       {game::PadRight("Memory", 10, "."), "Memory...."},
       {game::PadRight2("Memory", 10, "."), "Memory...."},
-      {game::PadRight("Gr\xc3\xb6\xc3\x9f" "e", 7, "."), "Gr\xc3\xb6\xc3\x9f" "e.."},  // characters, not bytes
+      {game::PadRight("Gr\xc3\xb6\xc3\x9f"
+                      "e",
+                      7, "."),
+       "Gr\xc3\xb6\xc3\x9f"
+       "e.."},                                                            // characters, not bytes
       {game::PadRight("\xf0\x9f\x98\x80", 3, "."), "\xf0\x9f\x98\x80."},  // beyond the basic plane: two
       {game::PadMs("4", 3), "  4ms"},
       {game::PadMs("1234", 3), "1234ms"},

@@ -65,8 +65,7 @@ TEST(ToolboxTexts, FloatToFixed) {
       {3e9f, 1, "3000000000.0"},     // a whole part beyond the int range
       {-3.75f, 2, "-4.25"},          // floor and the rest above it
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(FloatToFixed(c.x, c.n), c.expected) << c.x << " " << c.n;
+  for (const auto& c : cases) EXPECT_EQ(FloatToFixed(c.x, c.n), c.expected) << c.x << " " << c.n;
 }
 
 TEST(ToolboxTexts, DateTimeStringFromTexts) {
@@ -87,8 +86,7 @@ TEST(ToolboxTexts, DateTimeStringFromTexts) {
 class UtcZone {
  public:
   UtcZone() {
-    if (const char* tz = std::getenv("TZ"))
-      saved_ = tz;
+    if (const char* tz = std::getenv("TZ")) saved_ = tz;
     setenv("TZ", "UTC", 1);
     tzset();
   }
@@ -131,20 +129,17 @@ TEST(ToolboxTexts, FileTimeString) {
 // Switches the whole program to a German locale (decimal comma, German month names), building
 // it with localedef into the test folder when the system has none installed.
 bool UseGermanLocale() {
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr)
-    return true;
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) return true;
   std::error_code ec;
   std::filesystem::create_directories("locales", ec);
-  if (std::system("localedef -i de_DE -f UTF-8 locales/de_DE.utf8 >/dev/null 2>&1") != 0)
-    return false;
+  if (std::system("localedef -i de_DE -f UTF-8 locales/de_DE.utf8 >/dev/null 2>&1") != 0) return false;
   setenv("LOCPATH", (std::filesystem::current_path() / "locales").c_str(), 1);
   return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
 }
 
 TEST(ToolboxTexts, NumbersAndDatesIgnoreTheUsersLocale) {
   const std::string previous = std::setlocale(LC_ALL, nullptr);
-  if (!UseGermanLocale())
-    GTEST_SKIP() << "no German locale and no localedef";
+  if (!UseGermanLocale()) GTEST_SKIP() << "no German locale and no localedef";
   UtcZone utc;
   std::FILE* file = std::fopen("march.txt", "wb");
   ASSERT_NE(file, nullptr);
@@ -193,8 +188,7 @@ TEST(ToolboxTexts, DigitParsing) {
 
 std::string Bytes(std::initializer_list<int> values) {
   std::string out;
-  for (int v : values)
-    out += static_cast<char>(v);
+  for (int v : values) out += static_cast<char>(v);
   return out;
 }
 
@@ -235,8 +229,7 @@ TEST(ToolboxTexts, DecodeUTF8BrokenSequences) {
       {"bytes above 0xF7 are dropped", Bytes({0xF8, 0xFF, 0x43}), u"C"},
       {"empty", "", u""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(DecodeUTF8(c.bytes), c.text) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(DecodeUTF8(c.bytes), c.text) << c.what;
 }
 
 }  // namespace

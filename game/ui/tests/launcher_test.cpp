@@ -85,8 +85,7 @@ TEST_F(Launcher, ModesOfAnUnknownRateAreListedFromSevenHundredTwentyRows) {
 
 TEST_F(Launcher, AtMostNineHundredNinetyNineSizesAreListed) {
   std::vector<rt::DisplayMode> modes;
-  for (int i = 0; i < 1200; ++i)
-    modes.push_back({1000 + i, 800, 32, 60});
+  for (int i = 0; i < 1200; ++i) modes.push_back({1000 + i, 800, 32, 60});
   modes.push_back({1280, 800, 32, 60});  // past the limit: listed before as 1280x800 (i = 280)
   const ResolutionItems listed = ListResolutionModes(modes, 2199, 800);
   EXPECT_EQ(listed.items.size(), 999u);
@@ -171,8 +170,7 @@ TEST(AutoLaunch, OnlyTrueInAnyCaseLaunches) {
     bool launch;
   } cases[] = {{"true", true}, {"True", true},   {"TRUE", true},   {"false", false},
                {"", false},    {"truex", false}, {" true", false}, {"1", false}};
-  for (const auto& c : cases)
-    EXPECT_EQ(WantsAutoLaunch(c.text), c.launch) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(WantsAutoLaunch(c.text), c.launch) << c.text;
 }
 
 }  // namespace

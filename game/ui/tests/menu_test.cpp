@@ -21,8 +21,7 @@ struct LineSeg {
 
 std::vector<LineSeg> Segments(const std::vector<rt::DrawCall>& lines) {
   std::vector<LineSeg> out;
-  for (const rt::DrawCall& l : lines)
-    out.push_back({l.x, l.y, l.x2, l.y2});
+  for (const rt::DrawCall& l : lines) out.push_back({l.x, l.y, l.x2, l.y2});
   return out;
 }
 
@@ -186,8 +185,7 @@ TEST_F(Menu, TitlesAreCapitalsWithUmlautsAndAShadow) {
   DrawOverlay();
   const auto texts = recorder->CallsOf(rt::DrawCall::Kind::Text);
   std::vector<std::string> titles;
-  for (const rt::DrawCall& t : texts)
-    titles.push_back(t.text);
+  for (const rt::DrawCall& t : texts) titles.push_back(t.text);
   // Each title twice (shadow, then the title); button 5 has no text in the list.
   EXPECT_EQ(titles, (std::vector<std::string>{"NEUE HÖHLE", "NEUE HÖHLE", "LADEN", "LADEN", "STRAßE",
                                               "STRAßE", "ÖÄÜ", "ÖÄÜ", "X", "X", "", ""}));
@@ -294,8 +292,7 @@ TEST(MenuTitle, UpperCaseKeepsSharpSAndOtherScripts) {
     const char* out;
   } cases[] = {{"abc xyz", "ABC XYZ"}, {"äöü", "ÄÖÜ"}, {"éàçñ", "ÉÀÇÑ"}, {"ß", "ß"}, {"÷", "÷"}, {"ÿ", "Ÿ"},
                {"Ωω", "Ωω"},           {"", ""}};
-  for (const auto& c : cases)
-    EXPECT_EQ(UpperCaseText(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(UpperCaseText(c.in), c.out) << c.in;
 }
 
 }  // namespace

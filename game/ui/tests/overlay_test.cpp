@@ -39,10 +39,8 @@ class OverlayTest : public UiFixture {
   std::vector<float> GreenBox() const {
     std::vector<rt::DrawCall> green;
     for (const rt::DrawCall& l : Lines())
-      if (l.state.red == 0 && l.state.green == 255 && l.state.blue == 0)
-        green.push_back(l);
-    if (green.size() != 4)
-      return {};
+      if (l.state.red == 0 && l.state.green == 255 && l.state.blue == 0) green.push_back(l);
+    if (green.size() != 4) return {};
     return {green[0].x, green[0].y, green[0].x2 - green[0].x, green[1].y2 - green[1].y};
   }
 };
@@ -91,8 +89,7 @@ TEST_F(OverlayTest, CursorOnlyInTheMenuAndTheScrollWhileCursorIsOn) {
     DrawOverlay();
     std::vector<rt::DrawCall> cursors;
     for (const rt::DrawCall& i : Images())
-      if (i.image == cursor)
-        cursors.push_back(i);
+      if (i.image == cursor) cursors.push_back(i);
     ASSERT_EQ(cursors.size(), c.drawn ? 1u : 0u);
     if (c.drawn) {
       EXPECT_FLOAT_EQ(cursors[0].imageDraw.x, 100.0f);

@@ -37,8 +37,7 @@ struct ExitCalled {
 inline std::shared_ptr<rt::Pixmap> ColumnSkin(int width, int height, uint32_t base = 0xFF000000u) {
   auto skin = std::make_shared<rt::Pixmap>(width, height);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      skin->WritePixel(x, y, base | static_cast<uint32_t>(x));
+    for (int x = 0; x < width; ++x) skin->WritePixel(x, y, base | static_cast<uint32_t>(x));
   return skin;
 }
 

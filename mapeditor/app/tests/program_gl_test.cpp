@@ -105,8 +105,8 @@ TEST_F(EditorProgram, AClickWithPressAndReleaseAtOncePaintsTheCellWithTheChosenB
     int x, y;
     bool wall;
   };
-  std::vector<Look> looks = {{35, 35, true}, {0, 35, true}, {18, 19, true}, {18, 20, false}, {18, 18, false},
-                             {4, 22, false}, {13, 22, false}, {12, 21, false}};
+  std::vector<Look> looks = {{35, 35, true},  {0, 35, true},  {18, 19, true},  {18, 20, false},
+                             {18, 18, false}, {4, 22, false}, {13, 22, false}, {12, 21, false}};
   for (int x = 5; x <= 12; ++x) looks.push_back({x, 22, true});
   rt::Pixmap shot;
   auto pixel = [&](int x, int y) { return shot.ReadPixel(left + x * 24 + 12, top + y * 24 + 12); };
@@ -124,7 +124,8 @@ TEST_F(EditorProgram, AClickWithPressAndReleaseAtOncePaintsTheCellWithTheChosenB
     EXPECT_EQ(pixel(l.x, l.y) == pixel(0, 0), l.wall) << "cell " << l.x << "," << l.y;
   const std::string artefacts = std::string(VR_BIN_DIR) + "/../test-artifacts";
   fs::create_directories(artefacts);
-  fs::copy_file(work_ + "/screen.png", artefacts + "/mapeditor_program.png", fs::copy_options::overwrite_existing);
+  fs::copy_file(work_ + "/screen.png", artefacts + "/mapeditor_program.png",
+                fs::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -19,9 +19,8 @@ TEST(CanvasRules, CellUnderThePointer) {
     int mx, my;
     std::optional<Cell> want;
   } cases[] = {
-      {0, 0, Cell{0, 0}},       {23, 23, Cell{0, 0}},   {24, 47, Cell{1, 1}},
-      {863, 863, Cell{35, 35}}, {444, 456, Cell{18, 19}}, {864, 10, std::nullopt},
-      {-1, 10, std::nullopt},   {10, 900, std::nullopt},
+      {0, 0, Cell{0, 0}},       {23, 23, Cell{0, 0}},    {24, 47, Cell{1, 1}},   {863, 863, Cell{35, 35}},
+      {444, 456, Cell{18, 19}}, {864, 10, std::nullopt}, {-1, 10, std::nullopt}, {10, 900, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(CellAtPointer(c.mx, c.my), c.want) << c.mx << "," << c.my;
 }
@@ -44,12 +43,11 @@ TEST(CanvasRules, CellsAlongALine) {
       {"into the canvas", -30, 12, 30, 12, C{{0, 0}, {1, 0}}},
       {"out of the canvas", 852, 12, 900, 12, C{{35, 0}}},
       {"outside", -100, -100, -10, 900, C{}},
-      {"far away", 2000000000, 12, 12, 12, C{{35, 0}, {34, 0}, {33, 0}, {32, 0}, {31, 0}, {30, 0}, {29, 0},
-                                            {28, 0}, {27, 0}, {26, 0}, {25, 0}, {24, 0}, {23, 0}, {22, 0},
-                                            {21, 0}, {20, 0}, {19, 0}, {18, 0}, {17, 0}, {16, 0}, {15, 0},
-                                            {14, 0}, {13, 0}, {12, 0}, {11, 0}, {10, 0}, {9, 0},  {8, 0},
-                                            {7, 0},  {6, 0},  {5, 0},  {4, 0},  {3, 0},  {2, 0},  {1, 0},
-                                            {0, 0}}},
+      {"far away", 2000000000, 12, 12, 12,
+       C{{35, 0}, {34, 0}, {33, 0}, {32, 0}, {31, 0}, {30, 0}, {29, 0}, {28, 0}, {27, 0},
+         {26, 0}, {25, 0}, {24, 0}, {23, 0}, {22, 0}, {21, 0}, {20, 0}, {19, 0}, {18, 0},
+         {17, 0}, {16, 0}, {15, 0}, {14, 0}, {13, 0}, {12, 0}, {11, 0}, {10, 0}, {9, 0},
+         {8, 0},  {7, 0},  {6, 0},  {5, 0},  {4, 0},  {3, 0},  {2, 0},  {1, 0},  {0, 0}}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CellsAlong(c.x0, c.y0, c.x1, c.y1), c.want) << c.what;
@@ -69,9 +67,7 @@ TEST(CanvasRules, Orientation) {
       {"F", "F", "W", "W", 0},  // walls east and west
       {"W", "W", "W", "W", 1},  // walls on all sides
       {"D", "F", "F", "F", 1},  // a door north, nothing east or west
-      {"D", "F", "B", "F", 0},
-      {"F", "F", "F", "F", 0},
-      {"B", "W", "D", "F", 1},
+      {"D", "F", "B", "F", 0}, {"F", "F", "F", "F", 0}, {"B", "W", "D", "F", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(Orientation(c.n, c.s, c.w, c.e), c.want) << c.n << c.s << c.w << c.e;
 }
@@ -142,10 +138,10 @@ TEST(CanvasRules, OutlineRectsAroundAnOpenCell) {
   solid[2][3] = 0;
   const float t = 1.125f, g = t * 1.5f, len = (16 + t) * 1.5f;
   std::vector<Rect> want = {
-      {48 - g, 72 - g, g, len},    // west
-      {72, 72 - g, -g, len},       // east
-      {48 - g, 72 - g, len, g},    // north
-      {48 - g, 96, len, -g},       // south
+      {48 - g, 72 - g, g, len},  // west
+      {72, 72 - g, -g, len},     // east
+      {48 - g, 72 - g, len, g},  // north
+      {48 - g, 96, len, -g},     // south
   };
   EXPECT_EQ(OutlineRects(solid, t), want);
   solid[1][3] = 0;  // an open west neighbour: no edge there
@@ -158,7 +154,7 @@ TEST(CanvasRules, HeightColors) {
   struct Case {
     int level;
     Rgb want;
-  } cases[] = {{1, {255, 0, 0}}, {2, {255, 128, 0}}, {3, {255, 255, 0}}, {4, {0, 255, 0}},
+  } cases[] = {{1, {255, 0, 0}},   {2, {255, 128, 0}}, {3, {255, 255, 0}}, {4, {0, 255, 0}},
                {5, {0, 255, 255}}, {0, {255, 0, 255}}, {6, {255, 0, 255}}};
   for (const auto& c : cases) EXPECT_EQ(HeightColor(c.level), c.want) << c.level;
 }

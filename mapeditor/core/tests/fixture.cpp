@@ -11,11 +11,11 @@
 namespace editor::fixture {
 
 namespace {
-const char* const Named[] = {
-    nullptr, "fl", "W", "F", "I", "O", "*", "E", "#", "X", "!", "D", "DL", "DM", "DS", "DW", "B",
-    "G", "SU", "SD", "Z", "C", "MT", "ML", "MX", "MB", "MD", "Q", "H", "Y", "R", "A", "U", "N", "?",
-    "PLO", "PHA", "PHB", "PAR", "PSP", "PBO", "PGA", "PGB", "PXA", "PXB", "PXC", "PFF", "PLT", "PLS",
-    "PAT", "ra", "cu", "mk"};
+const char* const Named[] = {nullptr, "fl",  "W",   "F",   "I",   "O",   "*",   "E",   "#",   "X",   "!",
+                             "D",     "DL",  "DM",  "DS",  "DW",  "B",   "G",   "SU",  "SD",  "Z",   "C",
+                             "MT",    "ML",  "MX",  "MB",  "MD",  "Q",   "H",   "Y",   "R",   "A",   "U",
+                             "N",     "?",   "PLO", "PHA", "PHB", "PAR", "PSP", "PBO", "PGA", "PGB", "PXA",
+                             "PXB",   "PXC", "PFF", "PLT", "PLS", "PAT", "ra",  "cu",  "mk"};
 }  // namespace
 
 std::string Sid(int id) { return id >= 1 && id <= 52 ? Named[id] : ""; }
@@ -37,8 +37,7 @@ rt::Pixmap IconSheet() {
 Grid CastleMatrix() {
   Grid g;
   for (int x = 0; x < GridSize; ++x)
-    for (int y = 0; y < GridSize; ++y)
-      g[x][y] = (x == 0 || y == 0 || x == 35 || y == 35) ? "W" : "F";
+    for (int y = 0; y < GridSize; ++y) g[x][y] = (x == 0 || y == 0 || x == 35 || y == 35) ? "W" : "F";
   g[5][3] = "W";
   g[5][5] = "W";
   g[5][4] = "D";
@@ -111,9 +110,9 @@ void WriteDatabase(const std::string& path, const std::vector<Level>& levels) {
     text.reset();
   }
   const std::pair<int, const char*> texts[] = {
-      {101, "Castle"}, {102, "Dungeon"}, {103, "Big"}, {201, "Town"}, {202, "Cave"},
-      {203, "Tower"}, {301, "Calm"}, {302, "Wind"}, {303, "Rain"}, {304, "Night"},
-      {305, "Fog"}, {306, "Drip"}, {307, "Storm"}};
+      {101, "Castle"}, {102, "Dungeon"}, {103, "Big"},  {201, "Town"}, {202, "Cave"},
+      {203, "Tower"},  {301, "Calm"},    {302, "Wind"}, {303, "Rain"}, {304, "Night"},
+      {305, "Fog"},    {306, "Drip"},    {307, "Storm"}};
   for (auto& [id, en] : texts) {
     text.bind(1, id);
     text.bind(2, en);
@@ -121,9 +120,12 @@ void WriteDatabase(const std::string& path, const std::vector<Level>& levels) {
     text.exec();
     text.reset();
   }
-  for (int k = 0; k < 3; ++k) db.exec("INSERT INTO types VALUES (" + std::to_string(k + 1) + "," + std::to_string(201 + k) + ")");
-  for (int k = 0; k < 7; ++k) db.exec("INSERT INTO ambient VALUES (" + std::to_string(k + 1) + "," + std::to_string(301 + k) + ")");
-  SQLite::Statement maps(db,
+  for (int k = 0; k < 3; ++k)
+    db.exec("INSERT INTO types VALUES (" + std::to_string(k + 1) + "," + std::to_string(201 + k) + ")");
+  for (int k = 0; k < 7; ++k)
+    db.exec("INSERT INTO ambient VALUES (" + std::to_string(k + 1) + "," + std::to_string(301 + k) + ")");
+  SQLite::Statement maps(
+      db,
       "INSERT INTO maps (id,name,text,level,size,type,ambient,matrix,height,prefabs,"
       "walltex,wallang,wallxs,wallys,floortex,floorang,floorxs,floorys,ceiltex,ceilang,ceilxs,"
       "ceilys,toptex,topang,topxs,topys,startx,starty,startang) "

@@ -25,12 +25,9 @@ TEST(GridText, OddShapes) {
     int x, y;
     std::string want;
   } cases[] = {
-      {"A;B\nC", 1, 0, "B"},
-      {"A;B\nC", 0, 1, "C"},
-      {"A;B\nC", 1, 1, ""},       // missing cells read as empty
+      {"A;B\nC", 1, 0, "B"},     {"A;B\nC", 0, 1, "C"}, {"A;B\nC", 1, 1, ""},  // missing cells read as empty
       {"A;B\r\nC\r", 1, 0, "B"},  // "\r" before a line end is dropped
-      {"A;B\r\nC\r", 0, 1, "C"},
-      {"", 35, 35, ""},
+      {"A;B\r\nC\r", 0, 1, "C"}, {"", 35, 35, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseGridText(c.text)[c.x][c.y], c.want) << c.text;
 }

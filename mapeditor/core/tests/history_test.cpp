@@ -48,8 +48,8 @@ TEST(UndoHistory, UndoRightAfterLoadingChangesNothing) {
 
 TEST(UndoHistory, PaintAfterUndoKeepsHigherStepsForRedo) {
   Session s;
-  s.Press(0, "W");  // step 2
-  s.Press(1, "B");  // step 3
+  s.Press(0, "W");           // step 2
+  s.Press(1, "B");           // step 3
   s.history.Undo(s.m, s.h);  // step 2
   s.Press(2, "D");           // overwrites step 3 only
   EXPECT_EQ(s.history.UndoStep, 3);

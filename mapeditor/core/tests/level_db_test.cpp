@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "mapeditor/core/grid.h"
 #include "mapeditor/core/tests/fixture.h"
@@ -30,13 +30,22 @@ struct Row {
 Row ReadRow(const std::string& path, long long id) {
   SQLite::Database db(path, SQLite::OPEN_READONLY);
   SQLite::Statement q(db,
-      "SELECT matrix,height,walltex,wallxs,startx,startang,prefabs,name,type,ambient,level "
-      "FROM maps WHERE id=?");
+                      "SELECT matrix,height,walltex,wallxs,startx,startang,prefabs,name,type,ambient,level "
+                      "FROM maps WHERE id=?");
   q.bind(1, static_cast<int64_t>(id));
   EXPECT_TRUE(q.executeStep());
   auto s = [&](int i) { return q.getColumn(i).isNull() ? std::string() : q.getColumn(i).getString(); };
-  return {s(0), s(1), s(2), s(3), s(4), s(5), s(6), s(7),
-          q.getColumn(8).getInt64(), q.getColumn(9).getInt64(), q.getColumn(10).getInt64()};
+  return {s(0),
+          s(1),
+          s(2),
+          s(3),
+          s(4),
+          s(5),
+          s(6),
+          s(7),
+          q.getColumn(8).getInt64(),
+          q.getColumn(9).getInt64(),
+          q.getColumn(10).getInt64()};
 }
 
 class LevelDb : public testing::Test {
@@ -143,7 +152,8 @@ TEST_F(LevelDb, LegendRowsOutsideTheStripKeepTheirRecord) {
   EXPECT_NE(out.find("[O]"), std::string::npos);
   // The strip tile of id 5 stays black; its neighbours are intact.
   EXPECT_EQ(legend.LegendStrip.ReadPixel(32 * 4 + 16, 16), 0xff000000u);
-  EXPECT_EQ(legend.LegendStrip.ReadPixel(32 * 5 + 16, 16), fixture::TileColor(fixture::TileX(6), fixture::TileY(6)));
+  EXPECT_EQ(legend.LegendStrip.ReadPixel(32 * 5 + 16, 16),
+            fixture::TileColor(fixture::TileX(6), fixture::TileY(6)));
 }
 
 TEST_F(LevelDb, SettingsOfALevel) {
@@ -246,17 +256,18 @@ TEST_F(LevelDb, BrokenContentReadsAsEmpty) {
     const char* change;
     std::function<void(LevelDatabase&)> check;
   } cases[] = {
-      {"DROP TABLE legend", [](LevelDatabase& db) {
-         EXPECT_TRUE(db.LoadLegend(fixture::IconSheet()).LegendById.empty());
-       }},
-      {"DROP TABLE text", [](LevelDatabase& db) {
+      {"DROP TABLE legend",
+       [](LevelDatabase& db) { EXPECT_TRUE(db.LoadLegend(fixture::IconSheet()).LegendById.empty()); }},
+      {"DROP TABLE text",
+       [](LevelDatabase& db) {
          auto maps = db.LoadLevelList();
          ASSERT_EQ(maps.size(), 3u);
          EXPECT_EQ(maps[0].mapname, "");
          EXPECT_EQ(maps[1].mapname, " 3");
        }},
       {"DROP TABLE types", [](LevelDatabase& db) { EXPECT_TRUE(db.LoadTypes().empty()); }},
-      {"ALTER TABLE maps DROP COLUMN walltex", [](LevelDatabase& db) {
+      {"ALTER TABLE maps DROP COLUMN walltex",
+       [](LevelDatabase& db) {
          auto s = db.LoadMapSettings(db.LoadLevelList()[0]);
          ASSERT_TRUE(s);
          EXPECT_EQ(s->textures[0].path, "");
@@ -271,7 +282,8 @@ TEST_F(LevelDb, BrokenContentReadsAsEmpty) {
          EXPECT_EQ(s->startx, "7");
          EXPECT_EQ(s->startang, "0");
        }},
-      {"UPDATE legend SET x=NULL, y=-4, rgb=NULL WHERE id=3", [](LevelDatabase& db) {
+      {"UPDATE legend SET x=NULL, y=-4, rgb=NULL WHERE id=3",
+       [](LevelDatabase& db) {
          testing::internal::CaptureStdout();
          TLegend legend = db.LoadLegend(fixture::IconSheet());
          testing::internal::GetCapturedStdout();
@@ -279,7 +291,8 @@ TEST_F(LevelDb, BrokenContentReadsAsEmpty) {
          EXPECT_EQ(legend.ById(3)->rgb, "");
          EXPECT_EQ(legend.LegendStrip.ReadPixel(32 * 2 + 1, 1), 0xff000000u);
        }},
-      {"DROP TABLE maps", [](LevelDatabase& db) {
+      {"DROP TABLE maps",
+       [](LevelDatabase& db) {
          EXPECT_TRUE(db.LoadLevelList().empty());
          EXPECT_EQ(db.StartPosition("castle1"), 0);
        }},

@@ -35,7 +35,7 @@ TEST(EditorUtils, ParseRgb) {
     const char* text;
     std::array<int, 3> want;
   } cases[] = {
-      {"255,128", {255, 128, 0}}, {"", {0, 0, 0}},       {"a,2,3", {0, 2, 3}},
+      {"255,128", {255, 128, 0}}, {"", {0, 0, 0}},         {"a,2,3", {0, 2, 3}},
       {"1,2,3,4", {1, 2, 3}},     {"10,,30", {10, 0, 30}}, {" 7,8,9", {7, 8, 9}},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseRgb(c.text), c.want) << c.text;

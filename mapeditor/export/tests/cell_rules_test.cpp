@@ -220,8 +220,7 @@ TEST(CellRules, CeilingsStepUpToHigherOpenNeighbours) {
       for (int l = 1; l <= up; ++l) {
         std::string faces = "------";
         faces[side.face] = 'W';
-        if (l == 1)
-          faces[3] = 'C';
+        if (l == 1) faces[3] = 'C';
         want += "; " + std::to_string(128 * l) + ".." + std::to_string(128 * l + 128) + " " + faces;
       }
       EXPECT_EQ(Column(r, 3, 3), want);
@@ -375,8 +374,7 @@ TEST(CellRules, WholeGrids) {
   EXPECT_EQ(walls.ex->BRUSHCOUNT, 1296);
   for (const MapBrush& b : walls.map.entities.at(0).brushes) {
     EXPECT_EQ(b.planes[0].texture.substr(0, 8), "test/top");
-    for (size_t i = 1; i < 6; ++i)
-      EXPECT_EQ(b.planes[i].texture.substr(0, 12), "common/caulk");
+    for (size_t i = 1; i < 6; ++i) EXPECT_EQ(b.planes[i].texture.substr(0, 12), "common/caulk");
   }
 }
 

@@ -55,8 +55,7 @@ void ExpectGolden(const Grids& g, int size, const std::string& settings, const s
     EXPECT_LT(map.worldBrushComments[i - 1], map.worldBrushComments[i]);
   }
   EXPECT_EQ(ex.Summary(5), summary);
-  if (std::getenv("VR_UPDATE_GOLDENS") != nullptr)
-    WriteFile(kGoldenDir + golden, text);
+  if (std::getenv("VR_UPDATE_GOLDENS") != nullptr) WriteFile(kGoldenDir + golden, text);
   EXPECT_EQ(text, ReadFile(kGoldenDir + golden)) << "export differs from " << golden;
 }
 
@@ -122,8 +121,7 @@ TEST(ExportDriver, WithoutSettingsTheBarStaysHiddenAndNoPrefabIsRead) {
   ASSERT_TRUE(out.ok) << out.message;
   EXPECT_EQ(bar, std::vector<bool>{false});
   EXPECT_EQ(progress.ExportProgressTotal, 0);
-  for (const std::string& l : console)
-    EXPECT_EQ(l.find("PARSING"), std::string::npos) << l;
+  for (const std::string& l : console) EXPECT_EQ(l.find("PARSING"), std::string::npos) << l;
   const std::string text = ReadFile(out.path);
   EXPECT_NE(text.find("// -------------------- PREFAB BRUSHES --------------------\n}\n"), std::string::npos);
   CheckedMap(text);
@@ -163,8 +161,8 @@ TEST(ExportDriver, ANamedSettingsFileIsFoundWhateverItsCaseOrStopsTheExport) {
       EXPECT_EQ(out.exporter->DOORCOUNT, 1);
       EXPECT_EQ(bar, (std::vector<bool>{true, false}));
     } else {
-      EXPECT_EQ(out.message,
-                "Error : the prefab settings file " + c.settings + " cannot be read; the map was not exported");
+      EXPECT_EQ(out.message, "Error : the prefab settings file " + c.settings +
+                                 " cannot be read; the map was not exported");
       EXPECT_EQ(console.back(), out.message);
       EXPECT_FALSE(fs::exists(f.maps + "level.map"));
       EXPECT_TRUE(bar.empty());
@@ -231,8 +229,7 @@ TEST(ExportFailures, LeaveTheOldFile) {
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(values.back(), 1.0f);
     size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(f.maps))
-      files += entry.is_regular_file() ? 1 : 0;
+    for (const auto& entry : fs::directory_iterator(f.maps)) files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u);  // no temporary file is left behind
   }
 }
@@ -286,8 +283,7 @@ TEST(ShippedData, EveryLevelExportsToAValidMap) {
     const ExportOutcome out = ExportLevelByName(*s.db, level.map, s.f.maps, s.f.prefab, 1,
                                                 [&](const std::string& l) { console.push_back(l); });
     ASSERT_TRUE(out.ok) << out.message;
-    for (const std::string& l : console)
-      EXPECT_EQ(l.rfind("ERROR", 0), std::string::npos) << l;
+    for (const std::string& l : console) EXPECT_EQ(l.rfind("ERROR", 0), std::string::npos) << l;
     const MapFile m = CheckedMap(ReadFile(out.path));
     const TMapexport& ex = *out.exporter;
     int stairs = 0, doors = 0;
@@ -310,7 +306,8 @@ TEST(ShippedData, ASettingsFileInAnotherCaseExportsTheSameMap) {
   Shipped s;
   ASSERT_NE(s.db, nullptr);
   auto run = [&] {
-    const ExportOutcome out = ExportLevelByName(*s.db, "castle1", s.f.maps, s.f.prefab, 3, [](const std::string&) {});
+    const ExportOutcome out =
+        ExportLevelByName(*s.db, "castle1", s.f.maps, s.f.prefab, 3, [](const std::string&) {});
     EXPECT_TRUE(out.ok) << out.message;
     return ReadFile(out.path);
   };
@@ -353,8 +350,7 @@ TEST(ShippedData, PrefabFilesFollowThePlacementRules) {
   EXPECT_NE(ReadFile(folder + "vaulted.ini").find("custom1="), std::string::npos);
 
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() != ".map")
-      continue;
+    if (entry.path().extension() != ".map") continue;
     const std::string name = entry.path().filename().string();
     SCOPED_TRACE(name);
     const std::string text = ReadFile(entry.path().string());
@@ -371,14 +367,10 @@ TEST(ShippedData, PrefabFilesFollowThePlacementRules) {
     double x0 = -128, x1 = 0, y0 = 0, y1 = 128;
     if (name.rfind("stair", 0) == 0) {
       const char d = name[name.size() - 5];
-      if (d == 'N')
-        y1 = 256;
-      if (d == 'E')
-        x1 = 128;
-      if (d == 'S')
-        y0 = -128;
-      if (d == 'W')
-        x0 = -256;
+      if (d == 'N') y1 = 256;
+      if (d == 'E') x1 = 128;
+      if (d == 'S') y0 = -128;
+      if (d == 'W') x0 = -256;
     }
     bool stair = false;
     for (size_t i = 0; i < m.entities.size(); ++i) {
@@ -393,8 +385,7 @@ TEST(ShippedData, PrefabFilesFollowThePlacementRules) {
         }
         for (const MapPlane& p : b.planes) {
           const std::string t = p.texture.substr(0, p.texture.find(' '));
-          for (const char* bad : {"nodraw", "block", "alpha"})
-            EXPECT_EQ(t.find(bad), std::string::npos) << t;
+          for (const char* bad : {"nodraw", "block", "alpha"}) EXPECT_EQ(t.find(bad), std::string::npos) << t;
         }
       }
       if (cls == "func_door") {

@@ -11,10 +11,8 @@ namespace editor::test {
 namespace fs = std::filesystem;
 
 Grids::Grids(const std::string& code, const std::string& h) {
-  for (auto& column : matrix)
-    column.fill(code);
-  for (auto& column : height)
-    column.fill(h);
+  for (auto& column : matrix) column.fill(code);
+  for (auto& column : height) column.fill(h);
 }
 
 Grids& Grids::Set(int x, int y, const std::string& code, const std::string& h) {
@@ -25,8 +23,7 @@ Grids& Grids::Set(int x, int y, const std::string& code, const std::string& h) {
 
 Grids& Grids::Room(int x0, int y0, int x1, int y1, const std::string& h) {
   for (int x = x0; x <= x1; ++x)
-    for (int y = y0; y <= y1; ++y)
-      Set(x, y, "", h);
+    for (int y = y0; y <= y1; ++y) Set(x, y, "", h);
   return *this;
 }
 
@@ -83,8 +80,7 @@ std::string Light(int number, const std::string& origin) {
 std::string Crlf(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\n')
-      out += '\r';
+    if (c == '\n') out += '\r';
     out += c;
   }
   return out;
@@ -141,8 +137,7 @@ MapFile CheckedMap(const std::string& text) {
   std::vector<std::string> errors;
   MapFile file = ReadMapSource(text, errors);
   std::string all;
-  for (const std::string& e : errors)
-    all += e + "\n";
+  for (const std::string& e : errors) all += e + "\n";
   EXPECT_TRUE(errors.empty()) << all;
   return file;
 }

@@ -9,32 +9,23 @@ namespace editor::test {
 
 namespace {
 
-Vec3 Sub(const Vec3& a, const Vec3& b) {
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
+Vec3 Sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 Vec3 Cross(const Vec3& a, const Vec3& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-double Dot(const Vec3& a, const Vec3& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-double Len(const Vec3& a) {
-  return std::sqrt(Dot(a, a));
-}
+double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Len(const Vec3& a) { return std::sqrt(Dot(a, a)); }
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
-    s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
   return s;
 }
 
 std::vector<std::string> Words(std::string_view s) {
   std::vector<std::string> out;
   std::istringstream in{std::string(s)};
-  for (std::string w; in >> w;)
-    out.push_back(w);
+  for (std::string w; in >> w;) out.push_back(w);
   return out;
 }
 
@@ -46,28 +37,22 @@ bool Number(const std::string& w, double& v) {
 
 bool ParsePlane(std::string_view line, MapPlane& plane) {
   const std::vector<std::string> w = Words(line);
-  if (w.size() < 15 + 1)
-    return false;
+  if (w.size() < 15 + 1) return false;
   for (size_t k = 0; k < 3; ++k) {
-    if (w[5 * k] != "(" || w[5 * k + 4] != ")")
-      return false;
+    if (w[5 * k] != "(" || w[5 * k + 4] != ")") return false;
     for (size_t c = 0; c < 3; ++c)
-      if (!Number(w[5 * k + 1 + c], plane.points[k][c]))
-        return false;
+      if (!Number(w[5 * k + 1 + c], plane.points[k][c])) return false;
   }
   std::string face;
-  for (size_t i = 15; i < w.size(); ++i)
-    face += (i > 15 ? " " : "") + w[i];
+  for (size_t i = 15; i < w.size(); ++i) face += (i > 15 ? " " : "") + w[i];
   plane.texture = face;
   return true;
 }
 
 bool KeyLine(std::string_view line, std::pair<std::string, std::string>& kv) {
-  if (line.size() < 5 || line.front() != '"' || line.back() != '"')
-    return false;
+  if (line.size() < 5 || line.front() != '"' || line.back() != '"') return false;
   const size_t mid = line.find("\" \"");
-  if (mid == std::string_view::npos)
-    return false;
+  if (mid == std::string_view::npos) return false;
   kv.first = std::string(line.substr(1, mid - 1));
   kv.second = std::string(line.substr(mid + 3, line.size() - mid - 4));
   return kv.first.find('"') == std::string::npos && kv.second.find('"') == std::string::npos;
@@ -75,8 +60,7 @@ bool KeyLine(std::string_view line, std::pair<std::string, std::string>& kv) {
 
 int CommentNumber(std::string_view line, std::string_view word) {
   const std::string prefix = "// " + std::string(word) + " ";
-  if (line.substr(0, prefix.size()) != prefix)
-    return -2;
+  if (line.substr(0, prefix.size()) != prefix) return -2;
   return std::atoi(std::string(line.substr(prefix.size())).c_str());
 }
 
@@ -84,8 +68,7 @@ int CommentNumber(std::string_view line, std::string_view word) {
 
 std::string MapEntity::Key(std::string_view key) const {
   for (const auto& [k, v] : keys)
-    if (k == key)
-      return v;
+    if (k == key) return v;
   return "";
 }
 
@@ -117,23 +100,17 @@ void CheckBrushSolid(MapBrush& brush, std::vector<std::string>& errors) {
       for (size_t c = b + 1; c < n; ++c) {
         const Vec3 bc = Cross(normal[b], normal[c]);
         const double det = Dot(normal[a], bc);
-        if (std::fabs(det) < 1e-9)
-          continue;
+        if (std::fabs(det) < 1e-9) continue;
         const Vec3 ca = Cross(normal[c], normal[a]), ab = Cross(normal[a], normal[b]);
         Vec3 v;
-        for (int k = 0; k < 3; ++k)
-          v[k] = (dist[a] * bc[k] + dist[b] * ca[k] + dist[c] * ab[k]) / det;
+        for (int k = 0; k < 3; ++k) v[k] = (dist[a] * bc[k] + dist[b] * ca[k] + dist[c] * ab[k]) / det;
         bool inside = true;
-        for (size_t i = 0; i < n && inside; ++i)
-          inside = Dot(normal[i], v) <= dist[i] + eps;
-        if (!inside)
-          continue;
+        for (size_t i = 0; i < n && inside; ++i) inside = Dot(normal[i], v) <= dist[i] + eps;
+        if (!inside) continue;
         size_t id = corners.size();
         for (size_t k = 0; k < corners.size(); ++k)
-          if (Len(Sub(corners[k], v)) < eps)
-            id = k;
-        if (id == corners.size())
-          corners.push_back(v);
+          if (Len(Sub(corners[k], v)) < eps) id = k;
+        if (id == corners.size()) corners.push_back(v);
         for (size_t i = 0; i < n; ++i)
           if (std::fabs(Dot(normal[i], v) - dist[i]) < eps &&
               std::find(onPlane[i].begin(), onPlane[i].end(), id) == onPlane[i].end())
@@ -145,8 +122,7 @@ void CheckBrushSolid(MapBrush& brush, std::vector<std::string>& errors) {
   }
   Vec3 centre{0, 0, 0};
   for (const Vec3& v : corners)
-    for (int k = 0; k < 3; ++k)
-      centre[k] += v[k] / static_cast<double>(corners.size());
+    for (int k = 0; k < 3; ++k) centre[k] += v[k] / static_cast<double>(corners.size());
   Vec3 areaSum{0, 0, 0};
   double volume = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -161,8 +137,7 @@ void CheckBrushSolid(MapBrush& brush, std::vector<std::string>& errors) {
     // Face polygon: its corners sorted by angle about their centre, seen along the normal.
     Vec3 fc{0, 0, 0};
     for (size_t id : onPlane[i])
-      for (int k = 0; k < 3; ++k)
-        fc[k] += corners[id][k] / static_cast<double>(onPlane[i].size());
+      for (int k = 0; k < 3; ++k) fc[k] += corners[id][k] / static_cast<double>(onPlane[i].size());
     Vec3 u = Sub(corners[onPlane[i][0]], fc);
     u = {u[0] / Len(u), u[1] / Len(u), u[2] / Len(u)};
     const Vec3 w = Cross(normal[i], u);
@@ -175,17 +150,14 @@ void CheckBrushSolid(MapBrush& brush, std::vector<std::string>& errors) {
     Vec3 area{0, 0, 0};
     for (size_t k = 0; k < order.size(); ++k) {
       const Vec3 c = Cross(corners[order[k].second], corners[order[(k + 1) % order.size()].second]);
-      for (int j = 0; j < 3; ++j)
-        area[j] += 0.5 * c[j];
+      for (int j = 0; j < 3; ++j) area[j] += 0.5 * c[j];
     }
-    for (int j = 0; j < 3; ++j)
-      areaSum[j] += area[j];
+    for (int j = 0; j < 3; ++j) areaSum[j] += area[j];
     volume += Dot(area, fc) / 3.0;
   }
   if (Len(areaSum) > 1e-3 * std::max(1.0, std::fabs(volume)))
     errors.push_back(where + "not closed (unbounded)");
-  if (volume <= 1e-6)
-    errors.push_back(where + "no volume");
+  if (volume <= 1e-6) errors.push_back(where + "no volume");
   brush.volume = volume;
   brush.min = brush.max = corners[0];
   for (const Vec3& v : corners)
@@ -200,8 +172,7 @@ MapFile ReadMapSource(std::string_view text, std::vector<std::string>& errors) {
   std::vector<std::string_view> lines;
   for (size_t start = 0; start <= text.size();) {
     size_t lf = text.find('\n', start);
-    if (lf == std::string_view::npos)
-      lf = text.size();
+    if (lf == std::string_view::npos) lf = text.size();
     lines.push_back(Trim(text.substr(start, lf - start)));
     start = lf + 1;
   }
@@ -212,23 +183,17 @@ MapFile ReadMapSource(std::string_view text, std::vector<std::string>& errors) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     const std::string at = "line " + std::to_string(i + 1) + ": ";
-    if (line.empty())
-      continue;
+    if (line.empty()) continue;
     if (patchDepth > 0) {
-      if (line == "{")
-        ++patchDepth;
-      if (line == "}")
-        --patchDepth;
-      if (patchDepth == 0)
-        state = ENTITY;
+      if (line == "{") ++patchDepth;
+      if (line == "}") --patchDepth;
+      if (patchDepth == 0) state = ENTITY;
       continue;
     }
     if (line.substr(0, 2) == "//") {
       const int e = CommentNumber(line, "entity"), b = CommentNumber(line, "brush");
-      if (e != -2)
-        pendingEntity = e;
-      if (b != -2)
-        pendingBrush = b;
+      if (e != -2) pendingEntity = e;
+      if (b != -2) pendingBrush = b;
       continue;
     }
     if (state == TOP) {
@@ -258,8 +223,7 @@ MapFile ReadMapSource(std::string_view text, std::vector<std::string>& errors) {
         pendingBrush = -1;
         state = BRUSH;
       } else if (KeyLine(line, kv)) {
-        if (!e.brushes.empty())
-          errors.push_back(at + "key line after a brush");
+        if (!e.brushes.empty()) errors.push_back(at + "key line after a brush");
         e.keys.push_back(kv);
       } else {
         errors.push_back(at + "not a key line: " + std::string(line));
@@ -286,23 +250,19 @@ MapFile ReadMapSource(std::string_view text, std::vector<std::string>& errors) {
       errors.push_back(at + "face text is not nine words: " + plane.texture);
     b.planes.push_back(plane);
   }
-  if (state != TOP || patchDepth != 0)
-    errors.push_back("unbalanced braces at the end of the file");
+  if (state != TOP || patchDepth != 0) errors.push_back("unbalanced braces at the end of the file");
   int worlds = 0;
   for (size_t k = 0; k < file.entities.size(); ++k) {
     if (file.entities[k].Key("classname") == "worldspawn") {
       ++worlds;
-      if (k != 0)
-        errors.push_back("worldspawn is not the first entity");
+      if (k != 0) errors.push_back("worldspawn is not the first entity");
     }
     if (file.entities[k].Key("classname").empty())
       errors.push_back("entity " + std::to_string(k) + " has no classname");
     for (MapBrush& b : file.entities[k].brushes)
-      if (!b.patch)
-        CheckBrushSolid(b, errors);
+      if (!b.patch) CheckBrushSolid(b, errors);
   }
-  if (worlds != 1)
-    errors.push_back("worldspawn count is " + std::to_string(worlds));
+  if (worlds != 1) errors.push_back("worldspawn count is " + std::to_string(worlds));
   return file;
 }
 

@@ -24,15 +24,13 @@ TEST(FillZero, KeepsOneDecimalAndTheSign) {
       {-0.5f, 6, 3, "-000.500000"},   {12.7f, 0, 0, "12"},
       {1.3f, 6, 0, "1.200000"},       {0.7f, 6, 0, "0.600000"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(TMapexport::FILLZERO(c.v, c.d, c.w), c.want) << c.v;
+  for (const Case& c : cases) EXPECT_EQ(TMapexport::FILLZERO(c.v, c.d, c.w), c.want) << c.v;
 }
 
 TEST(FillZero, IgnoresACommaLocale) {
   const char* old = std::setlocale(LC_ALL, nullptr);
   const std::string saved = old ? old : "C";
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-    GTEST_SKIP() << "no de_DE locale";
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
   TMapexport ex;
   ex.TEXTURE_CAULK = "c";
   const std::string e = ex.WriteEntity(1, TMapEntity{"tree", 3, 128, 0, 0, 45.5f});
@@ -146,8 +144,7 @@ TEST(MapReader, FindsBrokenFiles) {
     std::vector<std::string> errors;
     ReadMapSource(c.text, errors);
     std::string all;
-    for (const auto& e : errors)
-      all += e + "\n";
+    for (const auto& e : errors) all += e + "\n";
     if (c.error == nullptr) {
       EXPECT_TRUE(errors.empty()) << c.what << ": " << all;
     } else {

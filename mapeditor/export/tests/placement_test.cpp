@@ -156,8 +156,7 @@ TEST(Extraction, CustomPrefabsWithLfOrCrLfAlike) {
   ASSERT_NE(crlf.find("\r\n"), std::string::npos);
   std::string lf;
   for (char c : crlf)
-    if (c != '\r')
-      lf += c;
+    if (c != '\r') lf += c;
   for (const std::string& text : {crlf, lf}) {
     TMapexport ex;
     ex.ENTITYCOUNT = 1;

@@ -54,8 +54,7 @@ TEST(PrefabSettings, SettingLines) {
     r.console.clear();
     r.Apply(c.line);
     EXPECT_EQ(r.table.PREFAB_DOOR_X, c.doorX);
-    for (const std::string& s : c.said)
-      EXPECT_TRUE(r.Said(s)) << s;
+    for (const std::string& s : c.said) EXPECT_TRUE(r.Said(s)) << s;
   }
 }
 
@@ -144,8 +143,7 @@ TEST(PrefabFile, JoinedForms) {
       {"", "#*****"},
       {"\t\"k\" \"v\" \x01\n\n", "\"k\" \"v\"##*****"},
   };
-  for (const auto& [bytes, joined] : cases)
-    EXPECT_EQ(JoinPrefabLines(bytes), joined) << bytes;
+  for (const auto& [bytes, joined] : cases) EXPECT_EQ(JoinPrefabLines(bytes), joined) << bytes;
 }
 
 TEST(PrefabFile, MissingNamedAndNonRegularFiles) {

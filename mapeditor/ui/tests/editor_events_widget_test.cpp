@@ -50,8 +50,8 @@ TEST_F(EditorTest, ViewSwitchesByMenuTagAndToolbarItem) {
     int Editor::*flag;
     size_t item;
   } cases[] = {
-      {5, 5, &Editor::ShowColors, 1},          {8, 6, &Editor::ShowRaster, 4},
-      {6, 7, &Editor::ShowBaseBoundaries, 2},  {7, 8, &Editor::ShowHighlightBoundaries, 3},
+      {5, 5, &Editor::ShowColors, 1},         {8, 6, &Editor::ShowRaster, 4},
+      {6, 7, &Editor::ShowBaseBoundaries, 2}, {7, 8, &Editor::ShowHighlightBoundaries, 3},
       {9, 9, &Editor::ShowIcons, 0},
   };
   for (const auto& c : cases) {
@@ -318,8 +318,8 @@ TEST_F(EditorTest, HeightLimits) {
     int button;
     const char* want;
   } cases[] = {
-      {1, 1, "5", 1, "5"}, {1, 1, "1", 2, "1"}, {1, 1, "", 1, "1"}, {1, 1, "", 2, ""},
-      {1, 1, "3", 1, "4"}, {1, 1, "3", 2, "2"},
+      {1, 1, "5", 1, "5"}, {1, 1, "1", 2, "1"}, {1, 1, "", 1, "1"},
+      {1, 1, "", 2, ""},   {1, 1, "3", 1, "4"}, {1, 1, "3", 2, "2"},
   };
   for (const auto& c : cases) {
     ed_->MapHeight[c.x][c.y] = c.start;
@@ -341,13 +341,14 @@ TEST_F(EditorTest, CellProperties) {
   struct Case {
     const char* code;
     int group;  // Event, Chest, Stair, Block, Door, Trap; -1 none
-  } cases[] = {{"DL2", 4}, {"SU", 2}, {"E1", 0}, {"!", 1}, {"Q", 3}, {"H4", 3},
+  } cases[] = {{"DL2", 4}, {"SU", 2},  {"E1", 0}, {"!", 1},  {"Q", 3}, {"H4", 3},
                {"Y", 3},   {"PLO", 5}, {"W", -1}, {"D", -1}, {"", -1}};
   for (const auto& c : cases) {
     ed_->MapMatrix[7][8] = c.code;
     Click(7, 8);
     for (size_t g = 0; g < 6; ++g)
-      EXPECT_EQ(rt::GadgetHidden(ed_->PropertyGroups[g]), static_cast<int>(g) != c.group) << c.code << " group " << g;
+      EXPECT_EQ(rt::GadgetHidden(ed_->PropertyGroups[g]), static_cast<int>(g) != c.group)
+          << c.code << " group " << g;
     if (c.group >= 0) {
       EXPECT_EQ(rt::GadgetText(ed_->FieldIdFields[static_cast<size_t>(c.group)]), c.code);
     }
@@ -377,8 +378,9 @@ TEST_F(EditorTest, FieldsMarkUnsavedButTypeAndAmbientDoNot) {
   EXPECT_EQ(ed_->CurrentMap->maptype, 2);
   EXPECT_EQ(ed_->CurrentMap->mapambient, 4);
   EXPECT_EQ(ed_->MapSaved, 1);
-  for (rt::Gadget* g : {ed_->StartXField, ed_->StartYField, ed_->StartFacingSelector, ed_->TexturePathFields[2],
-                        ed_->TextureAngleFields[0], ed_->TextureXScaleFields[3], ed_->TextureYScaleFields[1]}) {
+  for (rt::Gadget* g :
+       {ed_->StartXField, ed_->StartYField, ed_->StartFacingSelector, ed_->TexturePathFields[2],
+        ed_->TextureAngleFields[0], ed_->TextureXScaleFields[3], ed_->TextureYScaleFields[1]}) {
     ed_->MapSaved = 1;
     Gadget(g);
     EXPECT_EQ(ed_->MapSaved, 0);

@@ -46,8 +46,9 @@ TEST_F(ExportCommandTest, FromTheToolbarAndTheFileMenu) {
     const test::MapFile map = test::CheckedMap(text);
     EXPECT_NE(text.find("// -------------------- PREFAB ENTITIES --------------------\n"), std::string::npos);
     EXPECT_NE(text.find("// -------------------- PREFAB DOORS --------------------\n"), std::string::npos);
-    const auto doors = std::count_if(map.entities.begin(), map.entities.end(),
-                                     [](const test::MapEntity& e) { return e.Key("classname") == "func_door"; });
+    const auto doors = std::count_if(map.entities.begin(), map.entities.end(), [](const test::MapEntity& e) {
+      return e.Key("classname") == "func_door";
+    });
     EXPECT_EQ(doors, 3);
     // The wall texture as typed, with the row's angle and scales from the level.
     EXPECT_NE(text.find(") walls/typed 0 0 0 0.50 1 0 0 0\n"), std::string::npos);
@@ -84,7 +85,9 @@ TEST_F(ExportCommandTest, DimsTheCanvasAndMovesTheBar) {
     size_t calls, notices;
   };
   std::vector<Poll> polls;
-  const int probe = rt::AddSystemPump([&](bool) { polls.push_back({screen_->Calls().size(), Notices().size()}); });
+  const int probe = rt::AddSystemPump([&](bool) {
+    polls.push_back({screen_->Calls().size(), Notices().size()});
+  });
   struct Value {
     int value;
     bool hidden;

@@ -85,8 +85,9 @@ class OwnDisplay {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     "1920x1080x24", "+extension", "GLX", "-nolisten", "tcp"};
+    std::vector<std::string> args = {"Xvfb",      "-displayfd",   std::to_string(fds[1]), "-screen",
+                                     "0",         "1920x1080x24", "+extension",           "GLX",
+                                     "-nolisten", "tcp"};
     if (life == kEndsWithItsLastClient) args.push_back("-terminate");
     const bool started = Spawn(server_, args, Environment(""), &actions);
     posix_spawn_file_actions_destroy(&actions);

@@ -17,7 +17,8 @@ uint32_t Tile(int id, int variant = 0) { return TileColor(TileX(id), TileY(id) +
 uint32_t Mix(uint32_t over, uint32_t under, float a) {
   uint32_t out = 0xff000000u;
   for (int shift : {16, 8, 0}) {
-    float v = static_cast<float>((over >> shift) & 0xff) * a + static_cast<float>((under >> shift) & 0xff) * (1 - a);
+    float v = static_cast<float>((over >> shift) & 0xff) * a +
+              static_cast<float>((under >> shift) & 0xff) * (1 - a);
     out |= static_cast<uint32_t>(std::lround(v)) << shift;
   }
   return out;
@@ -52,13 +53,13 @@ TEST_F(PictureTest, TilesAtCellCentres) {
     int x, y;
     uint32_t want;
   } cases[] = {
-      {0, 0, Tile(2)},       // wall
-      {1, 1, Tile(3, 1)},    // "F" on a level of type 0: the second row
-      {5, 4, Tile(11, 1)},   // door with walls north and south
-      {10, 10, Tile(11, 0)}, // door with walls east and west
-      {2, 2, Tile(1, 1)},    // "X3" is not "X": floor
-      {3, 3, Tile(12, 0)},   // "DL2" with no walls about it
-      {7, 7, Tile(1, 1)},    // empty cell: floor
+      {0, 0, Tile(2)},        // wall
+      {1, 1, Tile(3, 1)},     // "F" on a level of type 0: the second row
+      {5, 4, Tile(11, 1)},    // door with walls north and south
+      {10, 10, Tile(11, 0)},  // door with walls east and west
+      {2, 2, Tile(1, 1)},     // "X3" is not "X": floor
+      {3, 3, Tile(12, 0)},    // "DL2" with no walls about it
+      {7, 7, Tile(1, 1)},     // empty cell: floor
   };
   for (const auto& c : cases) EXPECT_EQ(Centre(p, c.x, c.y), c.want) << c.x << "," << c.y;
   EXPECT_EQ(ed_->CellSolid[0][0], "1");
@@ -155,7 +156,8 @@ TEST_F(PictureTest, CursorTilesByMode) {
     for (const auto& call : screen_->CallsOf(rt::DrawCall::Kind::Image)) {
       if (call.image == ed_->CanvasImage.get()) continue;
       for (int id = 1; id <= 52; ++id)
-        if (call.imageDraw.sourceX == 32.0f * TileX(id) && call.imageDraw.sourceY == 32.0f * TileY(id)) ids.push_back(id);
+        if (call.imageDraw.sourceX == 32.0f * TileX(id) && call.imageDraw.sourceY == 32.0f * TileY(id))
+          ids.push_back(id);
     }
     return ids;
   };

@@ -47,7 +47,9 @@ class EditorWindowTest : public EditorTest {
   // The window as the screen shows it (read back from the display).
   QImage Screen() const {
     const QPoint at = window_->mapToGlobal(QPoint(0, 0));
-    return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), window_->width(), window_->height()).toImage();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, at.x(), at.y(), window_->width(), window_->height())
+        .toImage();
   }
   // A canvas pixel in a screen image of the window.
   QRgb CanvasPixel(const QImage& shot, int x, int y) const {
@@ -138,12 +140,14 @@ TEST_F(EditorWindowTest, ExportShowsTheDimmedCanvasAndTheBarAsItAdvances) {
     const QRgb was = CanvasPixel(before, Px(cell.x()), Px(cell.y()));
     for (const QImage* shot : std::initializer_list<const QImage*>{&watch.during, &after}) {
       const QRgb is = CanvasPixel(*shot, Px(cell.x()), Px(cell.y()));
-      for (int k = 0; k < 3; ++k) EXPECT_NEAR(Channel(is, k), 0.7 * Channel(was, k), 2.0) << cell.x() << "," << cell.y();
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(Channel(is, k), 0.7 * Channel(was, k), 2.0) << cell.x() << "," << cell.y();
     }
   }
   // The bar shows on the screen during the export, and is gone after it.
   const QPoint barMiddle(332 + 5, 422 + 10);
-  EXPECT_NE(CanvasPixel(watch.during, barMiddle.x(), barMiddle.y()), CanvasPixel(after, barMiddle.x(), barMiddle.y()));
+  EXPECT_NE(CanvasPixel(watch.during, barMiddle.x(), barMiddle.y()),
+            CanvasPixel(after, barMiddle.x(), barMiddle.y()));
   const QRgb was = CanvasPixel(before, barMiddle.x(), barMiddle.y());
   const QRgb is = CanvasPixel(after, barMiddle.x(), barMiddle.y());
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(Channel(is, k), 0.7 * Channel(was, k), 2.0);

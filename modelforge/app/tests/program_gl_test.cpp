@@ -74,12 +74,10 @@ void WritePlayerModel() {
   for (const ModelObject* o : {&lower, tag.get()}) {
     ExportObject e;
     e.object = o;
-    for (const ModelFrame& f : o->m_frames)
-      e.frames.push_back(&f);
+    for (const ModelFrame& f : o->m_frames) e.frames.push_back(&f);
     set.objects.push_back(e);
   }
-  for (int k = 0; k < kFrames; ++k)
-    set.frameNames.push_back(FrameName(k));
+  for (int k = 0; k < kFrames; ++k) set.frameNames.push_back(FrameName(k));
   ASSERT_TRUE(WriteMd3("player.md3", set).ok());
 }
 
@@ -88,19 +86,16 @@ std::vector<std::string> Environment(const std::map<std::string, std::string>& c
   std::vector<std::string> out;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (!changes.count(entry.substr(0, entry.find('='))))
-      out.push_back(entry);
+    if (!changes.count(entry.substr(0, entry.find('=')))) out.push_back(entry);
   }
   for (const auto& [name, value] : changes)
-    if (!value.empty())
-      out.push_back(name + "=" + value);
+    if (!value.empty()) out.push_back(name + "=" + value);
   return out;
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
   std::vector<char*> out;
-  for (std::string& s : strings)
-    out.push_back(s.data());
+  for (std::string& s : strings) out.push_back(s.data());
   out.push_back(nullptr);
   return out;
 }
@@ -111,8 +106,7 @@ class Child {
   Child(std::vector<std::string> argv, std::vector<std::string> env) {
     auto args = Pointers(argv);
     auto envp = Pointers(env);
-    if (posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), envp.data()) != 0)
-      pid_ = -1;
+    if (posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
   }
   ~Child() {
     if (pid_ > 0) {
@@ -124,8 +118,7 @@ class Child {
   Child& operator=(const Child&) = delete;
   pid_t Pid() const { return pid_; }
   bool Running() {
-    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) != 0)
-      pid_ = -1;  // ended (and reaped)
+    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) != 0) pid_ = -1;  // ended (and reaped)
     return pid_ > 0;
   }
 
@@ -142,8 +135,7 @@ struct Output {
 Output RunCommand(std::vector<std::string> argv, const std::vector<std::string>& env, int seconds = 20) {
   argv.insert(argv.begin(), {"/usr/bin/timeout", std::to_string(seconds)});
   int fds[2];
-  if (pipe(fds) != 0)
-    return {};
+  if (pipe(fds) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
@@ -171,8 +163,7 @@ Output RunCommand(std::vector<std::string> argv, const std::vector<std::string>&
 // Starts Xvfb on a free display and returns its number (-1 on failure).
 int StartXvfb(std::unique_ptr<Child>& server) {
   int fds[2];
-  if (pipe(fds) != 0)
-    return -1;
+  if (pipe(fds) != 0) return -1;
   server = std::make_unique<Child>(
       std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                "1024x768x24", "+extension", "GLX", "-nolisten", "tcp", "-noreset"},
@@ -180,8 +171,7 @@ int StartXvfb(std::unique_ptr<Child>& server) {
   close(fds[1]);
   std::string number;
   char c;
-  while (read(fds[0], &c, 1) == 1 && c != '\n')
-    number += c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
   close(fds[0]);
   return number.empty() ? -1 : std::stoi(number);
 }
@@ -228,10 +218,9 @@ class Program : public ::testing::Test {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 15000) {
-      const Output out =
-          Xdo({"search", "--all", "--onlyvisible", "--pid", std::to_string(program_->Pid()), "--name", title});
-      if (out.status == 0 && !out.text.empty())
-        return out.text.substr(0, out.text.find('\n'));
+      const Output out = Xdo(
+          {"search", "--all", "--onlyvisible", "--pid", std::to_string(program_->Pid()), "--name", title});
+      if (out.status == 0 && !out.text.empty()) return out.text.substr(0, out.text.find('\n'));
       QThread::msleep(50);
     }
     return {};
@@ -242,8 +231,7 @@ class Program : public ::testing::Test {
   static bool WaitForFile(const fs::path& path) {
     QElapsedTimer t;
     t.start();
-    while (!fs::exists(path) && t.elapsed() < 10000)
-      QThread::msleep(50);
+    while (!fs::exists(path) && t.elapsed() < 10000) QThread::msleep(50);
     return fs::exists(path);
   }
 
@@ -251,7 +239,8 @@ class Program : public ::testing::Test {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 10000) {
-      if (Xdo({"search", "--all", "--onlyvisible", "--pid", std::to_string(program_->Pid()), "--name", title}).status != 0)
+      if (Xdo({"search", "--all", "--onlyvisible", "--pid", std::to_string(program_->Pid()), "--name", title})
+              .status != 0)
         return true;
       QThread::msleep(50);
     }
@@ -282,8 +271,7 @@ class Program : public ::testing::Test {
     while (!ok && t.elapsed() < 10000) {
       shot = Screen();
       ok = done(shot);
-      if (!ok)
-        QThread::msleep(50);
+      if (!ok) QThread::msleep(50);
     }
     shot.save(QString(name) + ".png");
     return ok;
@@ -329,13 +317,13 @@ TEST_F(Program, ImportStepMarkAndExportWithRealInput) {
   auto boxes = [&](const std::vector<std::pair<int, int>>& expected) {
     return [=](const QImage& shot) {
       for (const auto& [k, state] : expected)
-        if (!Near(shot, box(k), state < 0 ? 0 : state == 0 ? 115 : 191))
-          return false;
+        if (!Near(shot, box(k), state < 0 ? 0 : state == 0 ? 115 : 191)) return false;
       return true;
     };
   };
   ASSERT_TRUE(WaitForScreen("0-empty", [&](const QImage& shot) {
-    return shot.width() >= kWidth && Near(shot, box(0), 0) && shot.pixelColor(kWidth - 100, kHeight - 5) != Qt::black;
+    return shot.width() >= kWidth && Near(shot, box(0), 0) &&
+           shot.pixelColor(kWidth - 100, kHeight - 5) != Qt::black;
   }));
 
   // Import Objects: the name typed without extension in the dialog, which opens here.
@@ -357,8 +345,7 @@ TEST_F(Program, ImportStepMarkAndExportWithRealInput) {
 
   // "]" three times and "[" once, with the focus where the window has it at start.
   Focus(main);
-  for (const char* k : {"bracketright", "bracketright", "bracketright", "bracketleft"})
-    Key(k);
+  for (const char* k : {"bracketright", "bracketright", "bracketright", "bracketleft"}) Key(k);
   ASSERT_TRUE(WaitForScreen("2-stepped", boxes({{-3, -1}, {-2, 0}, {-1, 0}, {0, 0}, {1, 0}})))
       << "frame 2 current";
 
@@ -390,8 +377,7 @@ TEST_F(Program, ImportStepMarkAndExportWithRealInput) {
   EXPECT_EQ(back.m_transferObjects[1]->m_name, "tag_torso");
   EXPECT_EQ(back.m_transferObjects[1]->m_type, kTagObject);
   ASSERT_EQ(back.m_transferFrameNames.size(), static_cast<std::size_t>(kFrames));
-  for (int k = 0; k < kFrames; ++k)
-    EXPECT_EQ(back.m_transferFrameNames[k], FrameName(k)) << k;
+  for (int k = 0; k < kFrames; ++k) EXPECT_EQ(back.m_transferFrameNames[k], FrameName(k)) << k;
   EXPECT_TRUE(program_->Running());
 }
 

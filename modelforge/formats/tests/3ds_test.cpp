@@ -60,7 +60,8 @@ TEST(Reader3ds, SkipsBonesAndEmptyMeshesAndKeepsFileOrder) {
 }
 
 TEST(Reader3ds, MapsAxesTextureCoordinatesAndWinding) {
-  test::Mesh3dsSpec mesh{"Tri", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {{0, 2, 1}}, {{0.25f, 0.25f}, {1, 0}, {0, 1}}, true};
+  test::Mesh3dsSpec mesh{
+      "Tri", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {{0, 2, 1}}, {{0.25f, 0.25f}, {1, 0}, {0, 1}}, true};
   ModelStore store;
   ASSERT_TRUE(Read3ds(Serialize(MeshFile({NamedMesh(mesh)})), store).ok());
   ASSERT_EQ(store.m_transferObjects.size(), 1u);

@@ -104,10 +104,10 @@ TEST(AseReader, AnimationSamplesBecomeFrames) {
   for (int k = 1; k <= 10; ++k) {
     samples.push_back({.shift = double(k)});
   }
-  samples[4].vertices = 5;      // a sample with another vertex count is skipped
+  samples[4].vertices = 5;     // a sample with another vertex count is skipped
   samples[6].normals = false;  // and so is one without normals
-  const ModelStore store = Read(kHeader + Object("Anim", Mesh({}) + Animation(samples)) +
-                                Object("Still", Mesh({})));
+  const ModelStore store =
+      Read(kHeader + Object("Anim", Mesh({}) + Animation(samples)) + Object("Still", Mesh({})));
   ASSERT_EQ(store.m_transferObjects.size(), 2u);
   const ModelObject& anim = *store.m_transferObjects[0];
   ASSERT_EQ(anim.m_frames.size(), 9u);
@@ -225,8 +225,8 @@ TEST(AseReader, SkipsUnknownBlocksWithNestedBlocks) {
   const std::string skipped =
       "\t*UNKNOWN_BLOCK {\n\t\t*INNER {\n\t\t\t*GEOMOBJECT {\n\t\t\t}\n\t\t\t*MESH {\n\t\t\t}\n\t\t}\n"
       "\t\t*MESH {\n\t\t}\n\t}\n";
-  const ModelStore store = Read(kHeader + "*TOP_BLOCK {\n" + skipped + "}\n" +
-                                Object("Kept", skipped + Mesh({})));
+  const ModelStore store =
+      Read(kHeader + "*TOP_BLOCK {\n" + skipped + "}\n" + Object("Kept", skipped + Mesh({})));
   ASSERT_EQ(store.m_transferObjects.size(), 1u);
   EXPECT_EQ(store.m_transferObjects[0]->m_name, "Kept");
   EXPECT_EQ(store.m_transferObjects[0]->m_frames.size(), 1u);

@@ -4,12 +4,12 @@
 // file's axes.
 #include <gtest/gtest.h>
 
-#include <assimp/Importer.hpp>
 #include <assimp/config.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <lib3ds/file.h>
 #include <lib3ds/mesh.h>
+#include <assimp/Importer.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -58,8 +58,8 @@ bool SameTriangles(const std::vector<Corners>& ours, const std::vector<Corners>&
 
 void ExpectSameTriangles(const std::vector<Corners>& ours, const std::vector<Corners>& theirs,
                          double tolerance, const std::string& what) {
-  EXPECT_TRUE(SameTriangles(ours, theirs, tolerance)) << what << ": " << ours.size() << " against "
-                                                      << theirs.size() << " triangles";
+  EXPECT_TRUE(SameTriangles(ours, theirs, tolerance))
+      << what << ": " << ours.size() << " against " << theirs.size() << " triangles";
 }
 
 // Our triangles of one frame, each internal position mapped to file axes by `toFile`.
@@ -107,8 +107,8 @@ std::vector<Corners> AssimpTriangles(const aiScene& scene) {
 }
 
 // Imports `bytes` with assimp choosing frame `frame` of MD2 and MD3 files.
-const aiScene* Import(Assimp::Importer& importer, const std::vector<std::uint8_t>& bytes,
-                      const char* hint, int frame = 0, unsigned flags = 0) {
+const aiScene* Import(Assimp::Importer& importer, const std::vector<std::uint8_t>& bytes, const char* hint,
+                      int frame = 0, unsigned flags = 0) {
   importer.SetPropertyInteger(AI_CONFIG_IMPORT_MD3_KEYFRAME, frame);
   importer.SetPropertyInteger(AI_CONFIG_IMPORT_MD2_KEYFRAME, frame);
   importer.SetPropertyInteger(AI_CONFIG_IMPORT_MD3_HANDLE_MULTIPART, 0);
@@ -146,13 +146,15 @@ ObjectList RandomModel(int frames) {
   }
   TagPlacement placement;
   placement.origin = {1, 2, 3};
-  objects.push_back(MakeTagObject("tag_weapon", std::vector<TagPlacement>(static_cast<std::size_t>(frames), placement)));
+  objects.push_back(
+      MakeTagObject("tag_weapon", std::vector<TagPlacement>(static_cast<std::size_t>(frames), placement)));
   return objects;
 }
 
 // Every mesh object has exactly one assimp mesh with the same triangles (assimp lists the
 // surfaces in its own order), and assimp has no other meshes.
-void ExpectSurfacesMatch(const ObjectList& objects, std::size_t frame, const aiScene& scene, const std::string& what) {
+void ExpectSurfacesMatch(const ObjectList& objects, std::size_t frame, const aiScene& scene,
+                         const std::string& what) {
   std::vector<bool> used(scene.mNumMeshes, false);
   std::size_t surfaces = 0;
   for (const auto& object : objects) {
@@ -162,7 +164,8 @@ void ExpectSurfacesMatch(const ObjectList& objects, std::size_t frame, const aiS
     ++surfaces;
     int matches = 0;
     for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
-      if (!used[m] && SameTriangles(OurTriangles(*object, frame, QuakeAxes), AssimpTriangles(*scene.mMeshes[m]), 1e-6)) {
+      if (!used[m] &&
+          SameTriangles(OurTriangles(*object, frame, QuakeAxes), AssimpTriangles(*scene.mMeshes[m]), 1e-6)) {
         used[m] = true;
         ++matches;
         break;
@@ -209,7 +212,8 @@ test::Md2File RandomMd2() {
   f.skinWidth = 128;
   f.skinHeight = 64;
   for (int i = 0; i < 40; ++i) {
-    f.texCoords.push_back({static_cast<std::int16_t>(random() % 128), static_cast<std::int16_t>(random() % 64)});
+    f.texCoords.push_back(
+        {static_cast<std::int16_t>(random() % 128), static_cast<std::int16_t>(random() % 64)});
   }
   for (int t = 0; t < 60; ++t) {
     test::Md2Triangle triangle;
@@ -226,7 +230,8 @@ test::Md2File RandomMd2() {
     frame.name = "run" + std::to_string(k);
     for (int v = 0; v < 50; ++v) {
       frame.vertices.push_back({static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
-                                static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random() % 162)});
+                                static_cast<std::uint8_t>(random()),
+                                static_cast<std::uint8_t>(random() % 162)});
     }
     f.frames.push_back(frame);
   }
@@ -349,10 +354,12 @@ void CrossCheck3ds(const std::string& path, const std::vector<std::string>& expe
 }
 
 TEST(CrossCheck3ds, BuilderFile) {
-  test::Mesh3dsSpec tri{"Tri", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {-1, 0.5f, 2}}, {{0, 2, 1}, {3, 0, 1}}, {}, false, false};
+  test::Mesh3dsSpec tri{
+      "Tri", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {-1, 0.5f, 2}}, {{0, 2, 1}, {3, 0, 1}}, {}, false, false};
   test::Mesh3dsSpec square = test::Square("Box01");
   square.withMatrix = false;
-  test::WriteFile("builder.3ds", test::Serialize(test::MeshFile({test::NamedMesh(tri), test::NamedMesh(square)})));
+  test::WriteFile("builder.3ds",
+                  test::Serialize(test::MeshFile({test::NamedMesh(tri), test::NamedMesh(square)})));
   CrossCheck3ds("builder.3ds", {"Tri", "Box01"});
 }
 
@@ -373,8 +380,8 @@ TEST(CrossCheck3ds, FileExportedFromObj) {
     const int a = f + 1;
     const int b = (f + 3) % 30 + 1;
     const int c = (f + 17) % 30 + 1;
-    obj += "f " + std::to_string(a) + "/" + std::to_string(a) + " " + std::to_string(b) + "/" + std::to_string(b) +
-           " " + std::to_string(c) + "/" + std::to_string(c) + "\n";
+    obj += "f " + std::to_string(a) + "/" + std::to_string(a) + " " + std::to_string(b) + "/" +
+           std::to_string(b) + " " + std::to_string(c) + "/" + std::to_string(c) + "\n";
   }
   obj += "o Alpha\nv 5 5 5\nv 6 5 5\nv 5 7 5\nvt 0 0\nvt 1 0\nvt 0 1\nf 31/31 32/32 33/33\n";
   test::WriteFile("in.obj", obj);

@@ -31,8 +31,8 @@ struct Md2File {
   std::vector<std::array<std::int16_t, 2>> texCoords;
   std::vector<Md2Triangle> triangles;
   std::vector<Md2Frame> frames;
-  std::optional<std::int32_t> numSkins, numVertices, numTexCoords, numTriangles, numFrames,
-      ofsSkins, ofsTexCoords, ofsTriangles, ofsFrames;
+  std::optional<std::int32_t> numSkins, numVertices, numTexCoords, numTriangles, numFrames, ofsSkins,
+      ofsTexCoords, ofsTriangles, ofsFrames;
 };
 
 inline std::vector<std::uint8_t> BuildMd2(const Md2File& f) {

@@ -24,8 +24,8 @@ struct Md3Surface {
   std::vector<std::array<std::int32_t, 3>> triangles;
   std::vector<std::array<float, 2>> st;
   std::vector<std::vector<Md3Vertex>> frames;  // V vertices per frame
-  std::optional<std::int32_t> numFrames, numShaders, numVerts, numTriangles, ofsTriangles,
-      ofsShaders, ofsSt, ofsXyzNormals, ofsEnd;
+  std::optional<std::int32_t> numFrames, numShaders, numVerts, numTriangles, ofsTriangles, ofsShaders, ofsSt,
+      ofsXyzNormals, ofsEnd;
 };
 
 struct Md3Tag {
@@ -38,11 +38,10 @@ struct Md3File {
   std::string ident = "IDP3";
   std::int32_t version = 15;
   std::string name = "model";
-  std::vector<std::string> frameNames;       // F
-  std::vector<std::vector<Md3Tag>> tags;     // tags[frame][tag]
+  std::vector<std::string> frameNames;    // F
+  std::vector<std::vector<Md3Tag>> tags;  // tags[frame][tag]
   std::vector<Md3Surface> surfaces;
-  std::optional<std::int32_t> numFrames, numTags, numSurfaces, ofsFrames, ofsTags, ofsSurfaces,
-      ofsEnd;
+  std::optional<std::int32_t> numFrames, numTags, numSurfaces, ofsFrames, ofsTags, ofsSurfaces, ofsEnd;
 };
 
 inline std::vector<std::uint8_t> BuildSurface(const Md3Surface& s) {

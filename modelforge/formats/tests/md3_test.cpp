@@ -35,7 +35,9 @@ TEST(Md3NormalCodec, DecodesLatitudeAndLongitudeBytes) {
   EXPECT_NEAR(down.z, -0.99992, 1e-5);
   // Latitude 64 steps (90.35 degrees), longitude 64 steps: mostly +y.
   const Vec3 side = DecodeMd3Normal(64 * 256 + 64);
-  EXPECT_NEAR(side.y, std::sin(64 * 360.0 / 255 * 3.141592 / 180) * std::sin(64 * 360.0 / 255 * 3.141592 / 180), 1e-12);
+  EXPECT_NEAR(side.y,
+              std::sin(64 * 360.0 / 255 * 3.141592 / 180) * std::sin(64 * 360.0 / 255 * 3.141592 / 180),
+              1e-12);
   EXPECT_LT(side.x, 0);
 }
 
@@ -231,9 +233,8 @@ Md3File SmallModel() {
   a.triangles = {{0, 1, 2}};
   a.st = {{0.25f, 0.5f}, {1, 0}, {0, 1}};
   for (int k = 0; k < 3; ++k) {
-    a.frames.push_back({{64, -128, 32, 0},
-                        {static_cast<std::int16_t>(64 * k), 0, 0, 128},
-                        {0, 64, 0, 64 * 256 + 64}});
+    a.frames.push_back(
+        {{64, -128, 32, 0}, {static_cast<std::int16_t>(64 * k), 0, 0, 128}, {0, 64, 0, 64 * 256 + 64}});
   }
   Md3Surface b;
   b.name = "head";
@@ -436,7 +437,8 @@ TEST(Md3Writer, LaysOutHeaderAndSurface) {
   EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "IDP3");
   EXPECT_EQ(I32At(b, 4), 15);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[8])), "internal");
-  const std::int32_t header[] = {0, 2, 0, 1, 0, 108, 108 + 112, 108 + 112, static_cast<std::int32_t>(b.size())};
+  const std::int32_t header[] = {
+      0, 2, 0, 1, 0, 108, 108 + 112, 108 + 112, static_cast<std::int32_t>(b.size())};
   for (std::size_t i = 0; i < std::size(header); ++i) {
     EXPECT_EQ(I32At(b, 72 + 4 * i), header[i]) << "header field " << i;
   }
@@ -568,7 +570,8 @@ TEST(Md3Writer, FailedWriteKeepsTheExistingFile) {
   objects.push_back(Mesh("a", 2));
   objects.push_back(Mesh("b", 1));
   EXPECT_FALSE(WriteMd3("old.md3", test::ExportAll(objects, {"x", "y"})).ok());
-  EXPECT_EQ(test::ReadFile("old.md3"), (std::vector<std::uint8_t>{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
+  EXPECT_EQ(test::ReadFile("old.md3"),
+            (std::vector<std::uint8_t>{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
   EXPECT_EQ(WriteMd3("no-such-folder/x.md3", test::ExportAll(objects, {})).error,
             "There was an error creating the specified file!");
 
@@ -675,7 +678,8 @@ Md3File RandomModel() {
     surface.shaders = {"shader" + std::to_string(s)};
     const int vertices = 50 + 10 * s;
     for (int v = 0; v < vertices; ++v) {
-      surface.st.push_back({static_cast<float>(std::rand()) / 3333.0f, -static_cast<float>(std::rand()) / 7.0f});
+      surface.st.push_back(
+          {static_cast<float>(std::rand()) / 3333.0f, -static_cast<float>(std::rand()) / 7.0f});
     }
     for (int t = 0; t < 80; ++t) {
       surface.triangles.push_back({std::rand() % vertices, std::rand() % vertices, std::rand() % vertices});
@@ -683,7 +687,8 @@ Md3File RandomModel() {
     for (int k = 0; k < frames; ++k) {
       std::vector<Md3Vertex> frame;
       for (int v = 0; v < vertices; ++v) {
-        frame.push_back({random16(), random16(), random16(), static_cast<std::uint16_t>((std::rand() % 256) * 256 + std::rand() % 128)});
+        frame.push_back({random16(), random16(), random16(),
+                         static_cast<std::uint16_t>((std::rand() % 256) * 256 + std::rand() % 128)});
       }
       surface.frames.push_back(frame);
     }
@@ -696,7 +701,8 @@ TEST(Md3RoundTrip, RandomModelSurvivesBitForBit) {
   const Md3File f = RandomModel();
   ModelStore first;
   ASSERT_TRUE(ReadMd3(BuildMd3(f), first).ok());
-  ASSERT_TRUE(WriteMd3("random.md3", test::ExportAll(first.m_transferObjects, first.m_transferFrameNames)).ok());
+  ASSERT_TRUE(
+      WriteMd3("random.md3", test::ExportAll(first.m_transferObjects, first.m_transferFrameNames)).ok());
   ModelStore second;
   ASSERT_TRUE(LoadMd3("random.md3", second).ok());
   ExpectSameModel(first, second);
@@ -801,16 +807,11 @@ TEST(Md3WriterBytes, TestFixturesReadAndWritten) {
     std::uint64_t rewritten;
   };
   static const Golden kGolden[] = {
-      {"small model", 0x6150da89123fd01eull},
-      {"random model", 0x30460fd953a70becull},
-      {"fuzz-03.md3", 0x9caa560f9b3c0130ull},
-      {"fuzz-05.md3", 0xa6fa151f3981a47bull},
-      {"fuzz-06.md3", 0xae2fa86e9d1357ebull},
-      {"fuzz-07.md3", 0x1ada75343796cd2full},
-      {"fuzz-09.md3", 0x9623d4e394b5a4d3ull},
-      {"second_surface_wrong_ident.md3", 0xcd81a091f19a1c6full},
-      {"tags_only.md3", 0x5c665e79b7eab1b3ull},
-      {"two_surfaces_one_tag.md3", 0xb5da5235c3599656ull},
+      {"small model", 0x6150da89123fd01eull},   {"random model", 0x30460fd953a70becull},
+      {"fuzz-03.md3", 0x9caa560f9b3c0130ull},   {"fuzz-05.md3", 0xa6fa151f3981a47bull},
+      {"fuzz-06.md3", 0xae2fa86e9d1357ebull},   {"fuzz-07.md3", 0x1ada75343796cd2full},
+      {"fuzz-09.md3", 0x9623d4e394b5a4d3ull},   {"second_surface_wrong_ident.md3", 0xcd81a091f19a1c6full},
+      {"tags_only.md3", 0x5c665e79b7eab1b3ull}, {"two_surfaces_one_tag.md3", 0xb5da5235c3599656ull},
   };
   for (const Golden& golden : kGolden) {
     const std::string name = golden.fixture;

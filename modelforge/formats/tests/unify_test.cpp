@@ -106,8 +106,8 @@ ModelObject Numbered(int vertices) {
 TEST(UnifyAndSplit, SplitsVerticesWithDifferentTextureCoordinates) {
   ModelObject object = Numbered(5);
   // Vertex 1 has the same coordinate in both triangles; vertex 2 does not. Vertex 4 is unused.
-  const std::vector<Corner> corners = {{3, {0, 0}}, {1, {0.5f, 0.5f}}, {2, {1, 0}},
-                                       {1, {0.5001f, 0.5f}}, {0, {0, 1}}, {2, {0, 0}}};
+  const std::vector<Corner> corners = {{3, {0, 0}},          {1, {0.5f, 0.5f}}, {2, {1, 0}},
+                                       {1, {0.5001f, 0.5f}}, {0, {0, 1}},       {2, {0, 0}}};
   UnifyAndSplit(object, corners);
   EXPECT_EQ(object.m_triangles, (std::vector<Triangle>{{0, 1, 2}, {1, 3, 4}}));
   EXPECT_EQ(object.m_vertexCount, 5);

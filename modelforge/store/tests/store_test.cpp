@@ -13,7 +13,8 @@ using F3 = std::array<float, 3>;
 
 void ExpectNear(const F3& a, const F3& b, const char* what) {
   for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(a[static_cast<std::size_t>(i)], b[static_cast<std::size_t>(i)], 1e-5) << what << " component " << i;
+    EXPECT_NEAR(a[static_cast<std::size_t>(i)], b[static_cast<std::size_t>(i)], 1e-5)
+        << what << " component " << i;
   }
 }
 
@@ -37,12 +38,24 @@ TEST(TagMarker, FollowsThePlacement) {
     Vec3 v0, v1, v2, normal;
   };
   const Case cases[] = {
-      {"identity at the origin", Placement({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}),
-       {0, 0, 0}, {0, 0, 2}, {-1, 0, 0}, {0, 1, 0}},
-      {"moved and turned", Placement({1, 2, 3}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}),
-       {1, 2, 3}, {3, 2, 3}, {1, 2, 4}, {0, 1, 0}},
-      {"not orthogonal, negative axes", Placement({0, 0, 0}, {-2, 0, 0}, {0, -1, 0}, {0.5f, 0.5f, 0}),
-       {0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {0, -1, 0}},
+      {"identity at the origin",
+       Placement({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}),
+       {0, 0, 0},
+       {0, 0, 2},
+       {-1, 0, 0},
+       {0, 1, 0}},
+      {"moved and turned",
+       Placement({1, 2, 3}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}),
+       {1, 2, 3},
+       {3, 2, 3},
+       {1, 2, 4},
+       {0, 1, 0}},
+      {"not orthogonal, negative axes",
+       Placement({0, 0, 0}, {-2, 0, 0}, {0, -1, 0}, {0.5f, 0.5f, 0}),
+       {0, 0, 0},
+       {1, 1, 0},
+       {2, 0, 0},
+       {0, -1, 0}},
   };
   for (const Case& c : cases) {
     ModelFrame frame;
@@ -127,8 +140,7 @@ TEST(TagPlacementRule, GivesBackAReaderMadeTagsPlacements) {
 
 TEST(TagPlacementRule, UsesTheTrianglesOwnCorners) {
   // Five vertices; the triangle uses 4, 2, 3. The first three vertices are far away decoys.
-  ModelObject object =
-      Triangle1({{100, 100, 100}, {-50, 7, 7}, {0, 0, 2}, {-1, 0, 0}, {0, 0, 0}}, {4, 2, 3});
+  ModelObject object = Triangle1({{100, 100, 100}, {-50, 7, 7}, {0, 0, 2}, {-1, 0, 0}, {0, 0, 0}}, {4, 2, 3});
   ASSERT_TRUE(DeriveTagPlacements(object, 0));
   const TagPlacement& t = object.m_frames[0].m_tag;
   ExpectNear(t.origin, {0, 0, 0}, "origin");
@@ -159,7 +171,8 @@ TEST(TagPlacementRule, EqualEdgesStillGiveThreeDifferentRoles) {
     // The origin is one of the corners.
     bool cornerOrigin = false;
     for (const Vec3& v : c.vertices) {
-      cornerOrigin |= std::fabs(double(t.origin[0]) - v.x) < 1e-6 && std::fabs(double(t.origin[2]) - v.z) < 1e-6;
+      cornerOrigin |=
+          std::fabs(double(t.origin[0]) - v.x) < 1e-6 && std::fabs(double(t.origin[2]) - v.z) < 1e-6;
     }
     EXPECT_TRUE(cornerOrigin) << c.what;
     // Deterministic: the same input gives the same placement.
@@ -186,7 +199,11 @@ TEST(TagPlacementRule, RefusesObjectsItCannotPlace) {
     int frame;
   };
   const Case cases[] = {
-      {"two triangles", [](ModelObject& o) { o.m_triangles.push_back({0, 1, 2}); }, 0},
+      {"two triangles",
+       [](ModelObject& o) {
+         o.m_triangles.push_back({0, 1, 2});
+       },
+       0},
       {"index beyond the vertices", [](ModelObject& o) { o.m_triangles[0][2] = 3; }, 0},
       {"negative index", [](ModelObject& o) { o.m_triangles[0][0] = -1; }, 0},
       {"fewer than three vertices", [](ModelObject& o) { o.m_frames[0].m_positions.resize(2); }, 0},
@@ -228,7 +245,8 @@ TEST(StoreCheck, FlagsEachBrokenRule) {
       {"object with a frame too few", [](ModelStore& s) { s.m_objects[1]->m_frames.pop_back(); }},
       {"index equal to the vertex count", [](ModelStore& s) { s.m_objects[0]->m_triangles[0][1] = 3; }},
       {"triangle count off", [](ModelStore& s) { s.m_objects[0]->m_triangleCount = 2; }},
-      {"frame with too few positions", [](ModelStore& s) { s.m_objects[0]->m_frames[1].m_positions.pop_back(); }},
+      {"frame with too few positions",
+       [](ModelStore& s) { s.m_objects[0]->m_frames[1].m_positions.pop_back(); }},
       {"frame with too few normals", [](ModelStore& s) { s.m_objects[0]->m_frames[0].m_normals.clear(); }},
       {"texture coordinates off", [](ModelStore& s) { s.m_objects[0]->m_texCoords.pop_back(); }},
       {"a frame name too few", [](ModelStore& s) { s.m_frameNames.pop_back(); }},

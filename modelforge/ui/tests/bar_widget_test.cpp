@@ -2,17 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QScrollBar>
-#include <QTest>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -142,8 +142,7 @@ void WithModal(Fn act) {
     QTimer::singleShot(5000, dialog, [] {
       ADD_FAILURE() << "a dialog is still open";
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isModal() && w->isVisible())
-          w->close();
+        if (w->isModal() && w->isVisible()) w->close();
     });
     act(dialog);
   });
@@ -151,8 +150,7 @@ void WithModal(Fn act) {
 
 QPushButton* ButtonNamed(QWidget* dialog, const QString& text) {
   for (auto* b : dialog->findChildren<QPushButton*>())
-    if (b->text() == text)
-      return b;
+    if (b->text() == text) return b;
   return nullptr;
 }
 
@@ -165,8 +163,7 @@ TEST(QtDialogs, ImportObjectsOffersOkOnlyForAValidSelection) {
     QPushButton* ok = ButtonNamed(dialog, "OK");
     auto messageText = [dialog] {
       for (auto* l : dialog->findChildren<QLabel*>())
-        if (l->text().contains("frame"))
-          return l->text().toStdString();
+        if (l->text().contains("frame")) return l->text().toStdString();
       return std::string();
     };
     seen.push_back(messageText());
@@ -197,10 +194,8 @@ TEST(QtDialogs, ImportObjectsShowsBothColumnsBesideTheMessage) {
     ASSERT_NE(list, nullptr);
     QLabel *message = nullptr, *hint = nullptr;
     for (auto* l : dialog->findChildren<QLabel*>()) {
-      if (l->text().contains("frames will be valid"))
-        message = l;
-      if (l->text().startsWith("Select"))
-        hint = l;
+      if (l->text().contains("frames will be valid")) message = l;
+      if (l->text().startsWith("Select")) hint = l;
     }
     ASSERT_NE(message, nullptr);
     ASSERT_NE(hint, nullptr);
@@ -220,7 +215,8 @@ TEST(QtDialogs, ImportObjectsShowsBothColumnsBesideTheMessage) {
     const QString widest[2] = {"u_torso", "Framecount"};
     for (int column = 0; column < 2; ++column) {
       EXPECT_GE(header->sectionViewportPosition(column), 0) << column;
-      EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), list->viewport()->width())
+      EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
+                list->viewport()->width())
           << column;
       EXPECT_GE(header->sectionSize(column), metrics.horizontalAdvance(widest[column])) << column;
       EXPECT_NEAR(header->sectionSize(column), list->viewport()->width() / 2, 1) << column;

@@ -23,13 +23,11 @@ struct Editing : ::testing::Test {
   ModelStore& S() { return app.store; }
   void SelectFrames(std::initializer_list<int> frames) {
     for (auto& o : S().m_objects)
-      for (int f : frames)
-        o->m_frames[f].m_selected = 1;
+      for (int f : frames) o->m_frames[f].m_selected = 1;
   }
   std::vector<int> SelectedObjects() {
     std::vector<int> out;
-    for (const auto& o : S().m_objects)
-      out.push_back(o->m_selected);
+    for (const auto& o : S().m_objects) out.push_back(o->m_selected);
     return out;
   }
 };
@@ -59,15 +57,13 @@ TEST_F(Editing, FrameSelectionIsTheSameInEveryObject) {
   commands.Run(cmd::kInvertFrameSelection);
   for (const auto& o : S().m_objects) {
     std::vector<int> sel;
-    for (const auto& f : o->m_frames)
-      sel.push_back(f.m_selected);
+    for (const auto& f : o->m_frames) sel.push_back(f.m_selected);
     EXPECT_EQ(sel, (std::vector<int>{1, 0, 1, 1}));
   }
   commands.Run(cmd::kSelectNoFrames);
   commands.Run(cmd::kSelectAllFrames);
   for (const auto& o : S().m_objects)
-    for (const auto& f : o->m_frames)
-      EXPECT_EQ(f.m_selected, 1);
+    for (const auto& f : o->m_frames) EXPECT_EQ(f.m_selected, 1);
 }
 
 TEST_F(Editing, StepsWrapAround) {
@@ -108,11 +104,9 @@ TEST_F(Editing, ShiftSelectedFramesMovesFramesAndNames) {
     app.UpdateControls();
     ui.shiftResult = c.result;
     commands.Run(cmd::kShiftSelectedFrames);
-    for (const auto& o : S().m_objects)
-      EXPECT_EQ(FrameOrder(*o), c.order) << c.result;
+    for (const auto& o : S().m_objects) EXPECT_EQ(FrameOrder(*o), c.order) << c.result;
     std::vector<std::string> names;
-    for (int f : c.order)
-      names.push_back("f" + std::to_string(f));
+    for (int f : c.order) names.push_back("f" + std::to_string(f));
     EXPECT_EQ(S().m_frameNames, names) << c.result;
     EXPECT_EQ(S().m_currentFrame, c.current) << c.result;
     EXPECT_EQ(bar.frameName, names[static_cast<std::size_t>(c.current)]);
@@ -150,8 +144,7 @@ TEST_F(Editing, DeleteSelectedFramesKeepsTheRestAndTheirNames) {
   commands.Run(cmd::kDeleteSelectedFrames);
   EXPECT_EQ(S().m_frameCount, 1);
   EXPECT_EQ(S().m_currentFrame, 0);
-  for (const auto& o : S().m_objects)
-    EXPECT_EQ(FrameOrder(*o), std::vector<int>{2});
+  for (const auto& o : S().m_objects) EXPECT_EQ(FrameOrder(*o), std::vector<int>{2});
   EXPECT_EQ(S().m_frameNames, std::vector<std::string>{"f2"});
   EXPECT_EQ(CheckStore(S()), "");
 }
@@ -215,8 +208,7 @@ TEST_F(Editing, TagToggleOnATriangleGivesTheAxes) {
     const std::array<float, 3> expected[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const std::array<float, 3>* axes[3] = {&t.axisX, &t.axisY, &t.axisZ};
     for (int a = 0; a < 3; ++a)
-      for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR((*axes[a])[k], expected[a][k], 1e-6) << f << a << k;
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR((*axes[a])[k], expected[a][k], 1e-6) << f << a << k;
   }
   // The vertices themselves stay as they were.
   EXPECT_EQ(o.m_frames[0].m_positions[2].x, -1);

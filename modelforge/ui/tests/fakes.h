@@ -77,24 +77,21 @@ class FakeUi : public UiPort {
   void Message(const std::string& t) override { messages.push_back(t); }
   bool AskYesNo(const std::string& t) override {
     questions.push_back(t);
-    if (yesNo.empty())
-      return false;
+    if (yesNo.empty()) return false;
     const bool a = yesNo.front();
     yesNo.pop_front();
     return a;
   }
   std::optional<FileChoice> OpenFiles(const FileDialogRequest& r) override {
     fileRequests.push_back(r);
-    if (files.empty())
-      return std::nullopt;
+    if (files.empty()) return std::nullopt;
     auto f = files.front();
     files.pop_front();
     return f;
   }
   std::optional<std::string> SaveFile(const FileDialogRequest& r) override {
     fileRequests.push_back(r);
-    if (files.empty() || !files.front())
-      return std::nullopt;
+    if (files.empty() || !files.front()) return std::nullopt;
     auto f = files.front()->paths.front();
     files.pop_front();
     return f;
@@ -108,8 +105,7 @@ class FakeUi : public UiPort {
   std::optional<ExportSetupValues> ExportSetup() override { return exportSetup; }
   int ShiftFrames() override { return shiftResult; }
   std::optional<Rgb> BackgroundColor(const Rgb&, const std::function<void(const Rgb&)>& apply) override {
-    for (const Rgb& c : applies)
-      apply(c);
+    for (const Rgb& c : applies) apply(c);
     return colourResult;
   }
   std::optional<AlignOffsetValues> AlignOffset() override { return align; }
@@ -126,8 +122,7 @@ inline std::unique_ptr<ModelObject> MakeMesh(const std::string& name, int vertic
   o->m_vertexCount = vertices;
   o->m_triangleCount = triangles;
   o->m_texCoords.resize(static_cast<std::size_t>(vertices));
-  for (int t = 0; t < triangles; ++t)
-    o->m_triangles.push_back({0, 1 % vertices, 2 % vertices});
+  for (int t = 0; t < triangles; ++t) o->m_triangles.push_back({0, 1 % vertices, 2 % vertices});
   for (int f = 0; f < frames; ++f) {
     ModelFrame frame;
     for (int v = 0; v < vertices; ++v) {
@@ -145,8 +140,7 @@ inline void MakeModel(ModelStore& s, int objects, int frames, int vertices = 3) 
     s.m_objects.push_back(MakeMesh("o" + std::to_string(i), vertices, 1, frames));
   s.m_frameCount = frames;
   s.m_frameNames.clear();
-  for (int f = 0; f < frames; ++f)
-    s.m_frameNames.push_back("f" + std::to_string(f));
+  for (int f = 0; f < frames; ++f) s.m_frameNames.push_back("f" + std::to_string(f));
   s.m_currentObject = objects > 0 ? 0 : -1;
   s.m_currentFrame = 0;
 }
@@ -155,8 +149,7 @@ inline void MakeModel(ModelStore& s, int objects, int frames, int vertices = 3) 
 // the order of the original frame numbers back.
 inline std::vector<int> FrameOrder(const ModelObject& o) {
   std::vector<int> out;
-  for (const auto& f : o.m_frames)
-    out.push_back(static_cast<int>(f.m_positions[0].y));
+  for (const auto& f : o.m_frames) out.push_back(static_cast<int>(f.m_positions[0].y));
   return out;
 }
 
@@ -177,11 +170,9 @@ struct FakeReader {
       }
       const std::size_t call = paths.size() - 1;
       if (call < results.size()) {
-        for (auto& o : results[call])
-          s.m_transferObjects.push_back(std::move(o));
+        for (auto& o : results[call]) s.m_transferObjects.push_back(std::move(o));
         if (call < names.size())
-          for (auto& n : names[call])
-            s.m_transferFrameNames.push_back(n);
+          for (auto& n : names[call]) s.m_transferFrameNames.push_back(n);
       }
       return r;
     };

@@ -35,12 +35,10 @@ struct Align : ::testing::Test {
   void SetUp() override {
     MakeModel(s, 3, 3);
     for (auto& o : s.m_objects)
-      for (auto& f : o->m_frames)
-        f.m_positions[1].y = -1;
+      for (auto& f : o->m_frames) f.m_positions[1].y = -1;
     s.m_objects[0]->m_frames[0].m_positions[2].y = -3;
     s.m_objects[1]->m_selected = 1;
-    for (auto& o : s.m_objects)
-      o->m_frames[2].m_selected = 1;
+    for (auto& o : s.m_objects) o->m_frames[2].m_selected = 1;
   }
   double Y(int object, int frame, int vertex) {
     return s.m_objects[object]->m_frames[frame].m_positions[vertex].y;
@@ -197,8 +195,7 @@ TEST(RebuildNormals, FlatQuadGetsTheFaceNormal) {
   s.m_objects.push_back(std::move(o));
   s.m_frameCount = 1;
   RebuildNormals(s, {});
-  for (const Vec3& n : s.m_objects[0]->m_frames[0].m_normals)
-    ExpectVec(n, 0, 0, 1);
+  for (const Vec3& n : s.m_objects[0]->m_frames[0].m_normals) ExpectVec(n, 0, 0, 1);
 }
 
 TEST(RebuildNormals, SeamWithAndWithoutWelding) {
@@ -262,8 +259,7 @@ TEST(RebuildNormals, SelectedOnlyOptions) {
   ExpectVec(s.m_objects[1]->m_frames[1].m_normals[0], 0, 1, 0);
   // No frame selected: nothing changes.
   for (auto& o : s.m_objects)
-    for (auto& f : o->m_frames)
-      f.m_selected = 0;
+    for (auto& f : o->m_frames) f.m_selected = 0;
   s.m_objects[1]->m_frames[0].m_normals[0] = {9, 9, 9};
   opt.selectedObjectsOnly = false;
   RebuildNormals(s, opt);
@@ -296,8 +292,7 @@ std::vector<std::int32_t> NaiveWeld(const ModelObject& o, const std::vector<int>
       for (int f : frames) {
         const Vec3& a = o.m_frames[f].m_positions[k];
         const Vec3& b = o.m_frames[f].m_positions[j];
-        if (!(a.x == b.x && float(a.y) == float(b.y) && float(a.z) == float(b.z)))
-          same = false;
+        if (!(a.x == b.x && float(a.y) == float(b.y) && float(a.z) == float(b.z))) same = false;
       }
       if (same) {
         w[j] = w[k];
@@ -314,8 +309,7 @@ TEST(WeldMap, HashGivesTheFirstMatchResultOnRandomData) {
   for (int round = 0; round < 50; ++round) {
     auto o = MakeMesh("r", 60, 1, 3);
     for (auto& f : o->m_frames)
-      for (auto& p : f.m_positions)
-        p = {values[rng() % 6], values[rng() % 3], values[rng() % 6]};
+      for (auto& p : f.m_positions) p = {values[rng() % 6], values[rng() % 3], values[rng() % 6]};
     for (const std::vector<int>& frames :
          {std::vector<int>{0}, std::vector<int>{0, 2}, std::vector<int>{0, 1, 2}})
       ASSERT_EQ(WeldMap(*o, frames), NaiveWeld(*o, frames)) << round;

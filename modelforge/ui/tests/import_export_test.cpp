@@ -9,9 +9,7 @@
 namespace modelforge::ui::test {
 namespace {
 
-FileChoice One(const std::string& path, int filter = 1) {
-  return FileChoice{{path}, filter};
-}
+FileChoice One(const std::string& path, int filter = 1) { return FileChoice{{path}, filter}; }
 
 struct Fixture : ::testing::Test {
   ModelCompilerApp app;
@@ -35,8 +33,7 @@ struct Fixture : ::testing::Test {
     io.writeMd3 = [this](const std::string& path, const ExportSet& set) {
       writtenPaths.push_back(path);
       written.push_back(set);
-      for (const auto& o : set.objects)
-        writtenObjectNames.push_back(o.object->m_name);
+      for (const auto& o : set.objects) writtenObjectNames.push_back(o.object->m_name);
       return FormatResult{};
     };
     commands = std::make_unique<Commands>(app, ui, io);
@@ -223,8 +220,7 @@ struct ImportFrames : Fixture {
   static std::unique_ptr<ModelObject> FileObject(const std::string& name, int v, int t, int frames,
                                                  double mark) {
     auto o = MakeMesh(name, v, t, frames);
-    for (auto& f : o->m_frames)
-      f.m_positions[0].z = mark;
+    for (auto& f : o->m_frames) f.m_positions[0].z = mark;
     return o;
   }
 };
@@ -243,8 +239,7 @@ TEST_F(ImportFrames, PairsByNameThenBySizeAndAppendsNames) {
     MakeTwoObjects();
     std::vector<std::unique_ptr<ModelObject>> file;
     double mark = 1;
-    for (const auto& [name, v] : c.file)
-      file.push_back(FileObject(name, v, v - 2, 3, mark++));
+    for (const auto& [name, v] : c.file) file.push_back(FileObject(name, v, v - 2, 3, mark++));
     md3.results.push_back(std::move(file));
     md3.names.push_back({"i0", "i1", "i2"});
     ui.files.push_back(FileChoice{{"/m/more.md3"}, 1});
@@ -270,8 +265,7 @@ TEST_F(ImportFrames, MismatchesStopWithTheirMessages) {
   for (const auto& c : cases) {
     MakeTwoObjects();
     std::vector<std::unique_ptr<ModelObject>> file;
-    for (const auto& [v, f] : c.file)
-      file.push_back(FileObject("z", v, v - 2, f, 9));
+    for (const auto& [v, f] : c.file) file.push_back(FileObject("z", v, v - 2, f, 9));
     md3.results.push_back(std::move(file));
     ui.files.push_back(FileChoice{{"/m/bad.md3"}, 1});
     const int redraws = view.redraws;
@@ -341,8 +335,7 @@ TEST_F(ImportFrames, TagsStayTagsWithPlacementsForTheNewFrames) {
   const float expected[4][3] = {{5, 0, 0}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}};
   const std::array<float, 3>* got[4] = {&t.origin, &t.axisX, &t.axisY, &t.axisZ};
   for (int i = 0; i < 4; ++i)
-    for (int k = 0; k < 3; ++k)
-      EXPECT_NEAR((*got[i])[k], expected[i][k], 1e-5) << i << "," << k;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR((*got[i])[k], expected[i][k], 1e-5) << i << "," << k;
   EXPECT_NEAR(tag.m_frames[0].m_tag.origin[2], 3, 1e-5);
 }
 
@@ -375,8 +368,7 @@ TEST_F(Export, OptionsChooseObjectsFramesAndNames) {
   for (const auto& c : cases) {
     MakeThreeObjects();
     S().m_objects[1]->m_selected = 1;
-    for (auto& o : S().m_objects)
-      o->m_frames[1].m_selected = o->m_frames[4].m_selected = 1;
+    for (auto& o : S().m_objects) o->m_frames[1].m_selected = o->m_frames[4].m_selected = 1;
     ui.exportSetup = ExportSetupValues{"model", c.objectsOnly, c.framesOnly};
     written.clear();
     writtenObjectNames.clear();

@@ -27,8 +27,7 @@ void WriteSourceFile() {
   for (const ModelObject* o : {quad.get(), tag.get()}) {
     ExportObject e;
     e.object = o;
-    for (const auto& f : o->m_frames)
-      e.frames.push_back(&f);
+    for (const auto& f : o->m_frames) e.frames.push_back(&f);
     set.objects.push_back(e);
   }
   ASSERT_TRUE(WriteMd3("in.md3", set).ok());
@@ -84,8 +83,7 @@ TEST(Md3Commands, ImportThenExportReadsBackTheSame) {
   commands.Run(cmd::kImportFrames);
   EXPECT_EQ(s.m_frameCount, 6);
   EXPECT_EQ(s.m_objects[1]->m_type, kTagObject);
-  for (int k = 0; k < 3; ++k)
-    EXPECT_NEAR(s.m_objects[1]->m_frames[5].m_tag.origin[k], 1 + k, 1e-5);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(s.m_objects[1]->m_frames[5].m_tag.origin[k], 1 + k, 1e-5);
   EXPECT_EQ(CheckStore(s), "");
 }
 
@@ -97,7 +95,8 @@ TEST(Md3Commands, TagOfAOneTriangleSurfaceWithMoreVerticesExports) {
     auto flag = MakeMesh("flag", 5, 1, 2);
     flag->m_triangles = {{1, 3, 4}};
     for (int f = 0; f < 2; ++f)
-      flag->m_frames[f].m_positions = {{50, 50, 50}, {0, double(f), 0}, {-40, 7, 3}, {0, double(f), 2}, {-1, double(f), 0}};
+      flag->m_frames[f].m_positions = {
+          {50, 50, 50}, {0, double(f), 0}, {-40, 7, 3}, {0, double(f), 2}, {-1, double(f), 0}};
     ExportSet set;
     set.objects.push_back({flag.get(), {&flag->m_frames[0], &flag->m_frames[1]}});
     set.frameNames = {"up", "higher"};

@@ -54,8 +54,7 @@ TEST(Camera, TrackballKeepsTheOrientationOrthonormal) {
   for (int a = 0; a < 3; ++a)
     for (int b = 0; b < 3; ++b) {
       double dot = 0;
-      for (int k = 0; k < 3; ++k)
-        dot += double(c.orientation[k][a]) * double(c.orientation[k][b]);
+      for (int k = 0; k < 3; ++k) dot += double(c.orientation[k][a]) * double(c.orientation[k][b]);
       EXPECT_NEAR(dot, a == b ? 1 : 0, 1e-3);
     }
 }
@@ -123,8 +122,7 @@ TEST(Camera, HandlesUseTheTestRadius) {
       {300, 244, HandleConstraint::None},       {530, 244, HandleConstraint::None},
       {518, 256, HandleConstraint::None},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(HandleAt(c.x, c.y, 600, 512), c.c) << c.x << "," << c.y;
+  for (const auto& c : cases) EXPECT_EQ(HandleAt(c.x, c.y, 600, 512), c.c) << c.x << "," << c.y;
 }
 
 TEST(FrameStrip, VisibleRangeAndMarker) {
@@ -164,9 +162,7 @@ class FakeMousePort : public ViewMousePort {
 constexpr int kBoxY = 505;   // box row of a 512-high view
 constexpr int kBandY = 490;  // timeline band
 constexpr int kSceneY = 200;
-int BoxX(int frameFromCurrent) {
-  return 300 + 12 * frameFromCurrent - 6 + 3;
-}
+int BoxX(int frameFromCurrent) { return 300 + 12 * frameFromCurrent - 6 + 3; }
 
 struct Mouse : ::testing::Test {
   ModelCompilerApp app;
@@ -187,8 +183,7 @@ struct Mouse : ::testing::Test {
   }
   std::vector<int> Selected(int object = 0) {
     std::vector<int> out;
-    for (const auto& f : app.store.m_objects[object]->m_frames)
-      out.push_back(f.m_selected);
+    for (const auto& f : app.store.m_objects[object]->m_frames) out.push_back(f.m_selected);
     return out;
   }
   void Click(MouseButton b, int x, int y, bool shift = false) {
@@ -230,10 +225,8 @@ TEST_F(Mouse, BoxClickTogglesTheFrameInEveryObject) {
 TEST_F(Mouse, ShiftClickMarksTheRangeWithTheValueChosenThere) {
   for (int clickedState : {0, 1}) {
     for (auto& o : app.store.m_objects)
-      for (auto& f : o->m_frames)
-        f.m_selected = 0;
-    for (auto& o : app.store.m_objects)
-      o->m_frames[7].m_selected = clickedState;
+      for (auto& f : o->m_frames) f.m_selected = 0;
+    for (auto& o : app.store.m_objects) o->m_frames[7].m_selected = clickedState;
     Click(MouseButton::Left, BoxX(2), kBoxY);
     Click(MouseButton::Left, BoxX(7), kBoxY, true);
     const int v = clickedState ? 0 : 1;

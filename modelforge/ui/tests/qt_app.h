@@ -28,8 +28,7 @@ template <typename Fn>
 bool ProcessUntil(Fn&& done, int milliseconds = 5000) {
   QElapsedTimer timer;
   timer.start();
-  while (!done() && timer.elapsed() < milliseconds)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!done() && timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
 }
 

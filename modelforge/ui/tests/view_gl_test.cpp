@@ -9,9 +9,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSettings>
-#include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -153,8 +153,7 @@ TEST_F(Window, BackgroundColourMenuItemReachesItsCommand) {
   ui.colourResult = Rgb{0.25f, 0.5f, 0.75f};
   for (QAction* menu : frame->menuBar()->actions())
     for (QAction* item : menu->menu()->actions())
-      if (item->text() == "Background Color...")
-        item->trigger();
+      if (item->text() == "Background Color...") item->trigger();
   EXPECT_EQ(app.store.m_backgroundColor, (std::array<float, 4>{0.25f, 0.5f, 0.75f, 0}));
   ExpectPixel(Read(3, 3), 64, 128, 191);
 }
@@ -165,15 +164,13 @@ TEST_F(Window, BackgroundColourMenuItemReachesItsCommand) {
 TEST_F(Window, DrawsTheFrameStripTheRingAndTheTags) {
   auto quad = MakeMesh("quad", 4, 2, 3);
   quad->m_triangles = {{0, 1, 2}, {0, 2, 3}};
-  for (auto& f : quad->m_frames)
-    f.m_positions = {{-30, -30, 10}, {30, -30, 10}, {30, 30, 10}, {-30, 30, 10}};
+  for (auto& f : quad->m_frames) f.m_positions = {{-30, -30, 10}, {30, -30, 10}, {30, 30, 10}, {-30, 30, 10}};
   app.store.m_objects.push_back(std::move(quad));
   app.store.m_objects.push_back(MakeTagObject("tag", {TagPlacement{}, TagPlacement{}, TagPlacement{}}));
   app.store.m_frameCount = 3;
   app.store.m_frameNames = {"a", "b", "c"};
   app.store.m_currentObject = 0;
-  for (auto& object : app.store.m_objects)
-    object->m_frames[1].m_selected = 1;
+  for (auto& object : app.store.m_objects) object->m_frames[1].m_selected = 1;
 
   const QImage image = frame->View()->grabFramebuffer();
   const int w = frame->View()->Camera().width, h = frame->View()->Camera().height;
@@ -248,8 +245,7 @@ TEST_F(Window, DrawsTheMarkerOfATaggedTriangleFromItsCorners) {
   auto lit = [&](QPoint p) {
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
-        if (image.pixelColor(p + QPoint(dx, dy)).blue() > 60)
-          return true;
+        if (image.pixelColor(p + QPoint(dx, dy)).blue() > 60) return true;
     return false;
   };
   // The edge from (0, -10) to (10, 0) is the marker's; (-10, 10), half way to vertex 0, is on

@@ -39,11 +39,11 @@ class B3DBuilder {
 // Settings of the sample model; the defaults give a valid file, each change breaks one rule.
 struct SampleOptions {
   int version = 1;
-  int brush_texture = 0;    // TEXS index used by the brush
-  int tris_brush = 0;       // BRUS index of the TRIS chunk
-  int bad_index = -1;       // when >= 0, the last corner of the second triangle
+  int brush_texture = 0;  // TEXS index used by the brush
+  int tris_brush = 0;     // BRUS index of the TRIS chunk
+  int bad_index = -1;     // when >= 0, the last corner of the second triangle
   int sets = 2, set_size = 2;
-  int nesting = 1;          // depth of the child node chain
+  int nesting = 1;  // depth of the child node chain
   bool tris_before_vrts = false;
   bool with_anim = true;
 };

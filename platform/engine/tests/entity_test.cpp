@@ -32,13 +32,11 @@ TEST_F(EntityTest, RotationConventions) {
     float ux, uy, uz;  // the entity's +Y in world space
   };
   const Case table[] = {
-      {0, 0, 0, 0, 0, 1, 0, 1, 0},
-      {0, 90, 0, -1, 0, 0, 0, 1, 0},   // yaw 90 faces -X (turned left)
-      {0, -90, 0, 1, 0, 0, 0, 1, 0},   // the game's East
-      {0, 180, 0, 0, 0, -1, 0, 1, 0},
-      {90, 0, 0, 0, -1, 0, 0, 0, 1},   // pitch 90 looks down
-      {0, 0, 90, 0, 0, 1, -1, 0, 0},   // roll 90 tilts the top to the left
-      {90, 90, 0, 0, -1, 0, -1, 0, 0},  // yaw applied after pitch
+      {0, 0, 0, 0, 0, 1, 0, 1, 0},     {0, 90, 0, -1, 0, 0, 0, 1, 0},  // yaw 90 faces -X (turned left)
+      {0, -90, 0, 1, 0, 0, 0, 1, 0},                                   // the game's East
+      {0, 180, 0, 0, 0, -1, 0, 1, 0},  {90, 0, 0, 0, -1, 0, 0, 0, 1},  // pitch 90 looks down
+      {0, 0, 90, 0, 0, 1, -1, 0, 0},                                   // roll 90 tilts the top to the left
+      {90, 90, 0, 0, -1, 0, -1, 0, 0},                                 // yaw applied after pitch
   };
   for (const Case& c : table) {
     const Entity e = CreatePivot();
@@ -76,13 +74,9 @@ TEST_F(EntityTest, TFormPointThroughParentsScaleAndRotation) {
   };
   const Case table[] = {
       // The child sits 5 along the parent's +Z, which points to world -X.
-      {0, 0, 0, child, {}, 5, 0, 0},
-      {1, 0, 0, child, {}, 5, 0, 2},   // child +X (scaled 2) is world +Z
-      {0, 1, 0, child, {}, 5, 2, 0},
-      {5, 0, 0, {}, child, 0, 0, 0},  // and back
-      {5, 0, 2, {}, child, 1, 0, 0},
-      {0, 0, 0, child, parent, 0, 0, 5},
-      {0, 0, 0, parent, child, 0, 0, -2.5f},
+      {0, 0, 0, child, {}, 5, 0, 0}, {1, 0, 0, child, {}, 5, 0, 2},  // child +X (scaled 2) is world +Z
+      {0, 1, 0, child, {}, 5, 2, 0}, {5, 0, 0, {}, child, 0, 0, 0},  // and back
+      {5, 0, 2, {}, child, 1, 0, 0}, {0, 0, 0, child, parent, 0, 0, 5}, {0, 0, 0, parent, child, 0, 0, -2.5f},
       {3, 4, 5, {}, {}, 3, 4, 5},
   };
   for (const Case& c : table) {
@@ -302,11 +296,9 @@ TEST_F(EntityTest, CameraProjectKnownPixels) {
     float px, py;
   };
   const Case table[] = {
-      {1, 0, 0, 640, 480, 0, 0, 10, 320, 240},
-      {1, 0, 0, 640, 480, 10, 0, 10, 640, 240},
-      {1, 0, 0, 640, 480, 0, 5, 10, 320, 80},   // square pixels: 32 px per unit on y too
-      {2, 0, 0, 640, 480, 1, -1, 10, 384, 304},
-      {1, 100, 50, 200, 100, 0, 0, 10, 200, 100},
+      {1, 0, 0, 640, 480, 0, 0, 10, 320, 240},    {1, 0, 0, 640, 480, 10, 0, 10, 640, 240},
+      {1, 0, 0, 640, 480, 0, 5, 10, 320, 80},  // square pixels: 32 px per unit on y too
+      {2, 0, 0, 640, 480, 1, -1, 10, 384, 304},   {1, 100, 50, 200, 100, 0, 0, 10, 200, 100},
       {1, 100, 50, 200, 100, 10, 10, 10, 300, 0},
   };
   for (const Case& c : table) {

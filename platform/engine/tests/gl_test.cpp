@@ -287,8 +287,7 @@ TEST_F(GLTest, ShaderSamplersAndCoordinateSets) {
 }
 
 TEST_F(GLTest, ShaderMaterialReadsItsBoundVariableEveryFrame) {
-  const Shader shader = CreateShader("level",
-                                     "void main() { gl_Position = ftransform(); }",
+  const Shader shader = CreateShader("level", "void main() { gl_Position = ftransform(); }",
                                      "uniform float level;\n"
                                      "uniform vec3 tint;\n"
                                      "void main() { gl_FragColor = vec4(level, tint.g, 0.0, 1.0); }");
@@ -356,8 +355,7 @@ TEST_F(GLTest, BackBufferCopyKeepsTheTopRowFirst) {
 }
 
 TEST_F(GLTest, EngineTwoDimensionalModeRestoresTheState) {
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  while (glGetError() != GL_NO_ERROR) {}
   glEnable(GL_DEPTH_TEST);
   BeginEngine2D();
   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));

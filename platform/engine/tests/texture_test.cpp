@@ -53,7 +53,8 @@ TEST_F(TextureTest, AlphaFlagKeepsTheImageAlphaOtherwiseOpaque) {
     int flags;
     uint32_t left;
   };
-  for (const Case& c : {Case{1, 0xFFFF0000u}, Case{9, 0xFFFF0000u}, Case{11, 0x80FF0000u}, Case{2, 0x80FF0000u}}) {
+  for (const Case& c :
+       {Case{1, 0xFFFF0000u}, Case{9, 0xFFFF0000u}, Case{11, 0x80FF0000u}, Case{2, 0x80FF0000u}}) {
     const Texture t = LoadTexture("Data/Textures/Wall.png", c.flags);
     ASSERT_NE(TexturePixels(t), nullptr);
     EXPECT_EQ(TexturePixels(t)[0], c.left) << c.flags;

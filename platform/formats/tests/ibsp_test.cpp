@@ -139,7 +139,9 @@ TEST(Ibsp, LumpsStartAlignedWithTheirDirectoryEntriesFilledIn) {
   const struct {
     int lump;
     int32_t offset, length;
-  } entries[] = {{ibsp::LUMP_ENTITIES, 144, 3}, {ibsp::LUMP_SHADERS, 148, 0}, {ibsp::LUMP_OFFSETS, 148, 4},
+  } entries[] = {{ibsp::LUMP_ENTITIES, 144, 3},
+                 {ibsp::LUMP_SHADERS, 148, 0},
+                 {ibsp::LUMP_OFFSETS, 148, 4},
                  {ibsp::LUMP_FACES, 0, 0}};
   for (const auto& e : entries) {
     EXPECT_EQ(I32At(b, ibsp::DirectoryEntry(e.lump)), e.offset) << "lump " << e.lump;

@@ -25,9 +25,9 @@ std::vector<std::weak_ptr<Timer>>& Timers() {
 
 void PruneTimers() {
   auto& timers = Timers();
-  timers.erase(std::remove_if(timers.begin(), timers.end(),
-                              [](const std::weak_ptr<Timer>& t) { return t.expired(); }),
-               timers.end());
+  timers.erase(
+      std::remove_if(timers.begin(), timers.end(), [](const std::weak_ptr<Timer>& t) { return t.expired(); }),
+      timers.end());
 }
 
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();

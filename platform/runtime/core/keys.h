@@ -6,6 +6,7 @@
 
 namespace rt {
 
+// clang-format off
 enum Key : int {
   KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_SHIFT = 16, KEY_CONTROL = 17, KEY_ALT = 18,
   KEY_PAUSE = 19, KEY_CAPSLOCK = 20, KEY_ESCAPE = 27, KEY_SPACE = 32, KEY_PAGEUP = 33,
@@ -27,6 +28,7 @@ enum Key : int {
   KEY_SLASH = 191, KEY_TILDE = 192, KEY_OPENBRACKET = 219, KEY_BACKSLASH = 220,
   KEY_CLOSEBRACKET = 221, KEY_QUOTES = 222,
 };
+// clang-format on
 
 // 0 when the key has no virtual-key number. SDL scancodes name positions: the keys are those
 // of a US keyboard, except that the key left of 1 is 220 like the backslash key. Left and right

@@ -1,10 +1,10 @@
 // JPEG through libjpeg: the third loader, and the JPEG writer.
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "runtime/core/pixmap_codecs.h"
 #include "runtime/core/replace_file.h"
@@ -94,7 +94,8 @@ bool EncodeRows(std::FILE* file, const std::vector<uint8_t>& rgb, int width, int
   jpeg_set_quality(&cinfo, quality, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    auto row = const_cast<JSAMPROW>(&rgb[static_cast<size_t>(cinfo.next_scanline) * static_cast<size_t>(width) * 3]);
+    auto row =
+        const_cast<JSAMPROW>(&rgb[static_cast<size_t>(cinfo.next_scanline) * static_cast<size_t>(width) * 3]);
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);

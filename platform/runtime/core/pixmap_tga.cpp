@@ -12,12 +12,9 @@ constexpr size_t kHeaderSize = 18;
 
 uint32_t ToArgb(const uint8_t* p, int bytesPerPixel) {
   switch (bytesPerPixel) {
-    case 1:
-      return 0xFF000000u | (uint32_t{p[0]} << 16) | (uint32_t{p[0]} << 8) | uint32_t{p[0]};
-    case 3:
-      return 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[0]};
-    default:
-      return LoadU32(p);  // BGRA is the ARGB word in little-endian order
+    case 1: return 0xFF000000u | (uint32_t{p[0]} << 16) | (uint32_t{p[0]} << 8) | uint32_t{p[0]};
+    case 3: return 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[0]};
+    default: return LoadU32(p);  // BGRA is the ARGB word in little-endian order
   }
 }
 

@@ -1,8 +1,8 @@
 #include "runtime/core/replace_file.h"
 
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace rt {
 

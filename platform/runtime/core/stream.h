@@ -32,8 +32,8 @@ class Stream {
   bool Seek(int64_t pos);
   int64_t Size();
 
-  int ReadByte();    // 0 .. 255
-  int ReadShort();   // 0 .. 65535
+  int ReadByte();   // 0 .. 255
+  int ReadShort();  // 0 .. 65535
   int32_t ReadInt();
   int64_t ReadLong();
   float ReadFloat();
@@ -44,8 +44,8 @@ class Stream {
   // Reads up to n bytes into out; returns how many were read.
   size_t ReadBytes(void* out, size_t n);
 
-  void WriteByte(int value);  // low 8 bits
-  void WriteShort(int value); // low 16 bits
+  void WriteByte(int value);   // low 8 bits
+  void WriteShort(int value);  // low 16 bits
   void WriteInt(int32_t value);
   void WriteLong(int64_t value);
   void WriteFloat(float value);

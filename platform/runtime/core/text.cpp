@@ -102,7 +102,9 @@ double ToDouble(std::string_view text) {
 float ToFloat(std::string_view text) { return static_cast<float>(ToDouble(text)); }
 
 float ScanReal(std::string_view text) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  };
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   size_t i = 0;
   while (i < text.size() && space(text[i])) ++i;
@@ -141,7 +143,8 @@ std::string IntToString(int64_t value) {
 std::string FloatToString(float value) {
   InCLocale c;
   char buffer[64];
-  return Clipped(buffer, std::snprintf(buffer, sizeof buffer, "%#.9g", static_cast<double>(value)), sizeof buffer);
+  return Clipped(buffer, std::snprintf(buffer, sizeof buffer, "%#.9g", static_cast<double>(value)),
+                 sizeof buffer);
 }
 
 std::string DoubleToString(double value) {
@@ -186,7 +189,8 @@ std::vector<std::string_view> Split(std::string_view text, std::string_view sepa
   if (separator.empty()) return {text};
   std::vector<std::string_view> parts;
   size_t start = 0;
-  for (size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + separator.size()) {
+  for (size_t at; (at = text.find(separator, start)) != std::string_view::npos;
+       start = at + separator.size()) {
     parts.push_back(text.substr(start, at - start));
   }
   parts.push_back(text.substr(start));

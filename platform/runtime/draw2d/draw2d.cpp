@@ -164,7 +164,8 @@ void DrawImage(const ImageRef& image, float x, float y) {
   const float w = static_cast<float>(image->Width());
   const float h = static_cast<float>(image->Height());
   if (DrawBackend* backend = Backend()) {
-    backend->DrawImage(StateFor(*backend), *image, {x, y, w, h, image->HandleX(), image->HandleY(), 0, 0, w, h});
+    backend->DrawImage(StateFor(*backend), *image,
+                       {x, y, w, h, image->HandleX(), image->HandleY(), 0, 0, w, h});
   }
 }
 

@@ -52,8 +52,7 @@ class FreeTypeFont final : public ImageFont {
  public:
   FreeTypeFont(std::shared_ptr<FreeTypeLibrary> library, std::vector<uint8_t> bytes, FT_Face face,
                bool smooth)
-      : ImageFont(Ceil26_6(face->size->metrics.ascender), Ceil26_6(-face->size->metrics.descender),
-                  smooth),
+      : ImageFont(Ceil26_6(face->size->metrics.ascender), Ceil26_6(-face->size->metrics.descender), smooth),
         library_(std::move(library)),
         bytes_(std::move(bytes)),
         face_(face) {}
@@ -140,7 +139,8 @@ void ImageFont::Place(Glyph& glyph, const std::vector<uint8_t>& coverage) {
   glyph.atlasY = page->shelfTop + kPadding;
   for (int row = 0; row < glyph.height; ++row) {
     std::copy_n(coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(glyph.width), glyph.width,
-                page->coverage.data() + static_cast<size_t>(glyph.atlasY + row) * static_cast<size_t>(page->width) +
+                page->coverage.data() +
+                    static_cast<size_t>(glyph.atlasY + row) * static_cast<size_t>(page->width) +
                     static_cast<size_t>(glyph.atlasX));
   }
   page->cursorX += w;
@@ -160,7 +160,8 @@ FontRef LoadImageFont(std::vector<uint8_t> bytes, int size, int style) {
     FT_Done_Face(face);
     return nullptr;
   }
-  return std::make_shared<FreeTypeFont>(std::move(library), std::move(bytes), face, (style & FONT_SMOOTH) != 0);
+  return std::make_shared<FreeTypeFont>(std::move(library), std::move(bytes), face,
+                                        (style & FONT_SMOOTH) != 0);
 }
 
 FontRef LoadImageFont(const std::string& path, int size, int style) {

@@ -19,9 +19,9 @@ inline constexpr int FONT_SMOOTH = 4;
 
 // One glyph: its advance and where its coverage bitmap lies in the font's atlas.
 struct Glyph {
-  int advance = 0;          // pen movement in pixels
-  int bearingX = 0;         // left edge of the bitmap relative to the pen
-  int bearingY = 0;         // top edge of the bitmap above the baseline
+  int advance = 0;            // pen movement in pixels
+  int bearingX = 0;           // left edge of the bitmap relative to the pen
+  int bearingY = 0;           // top edge of the bitmap above the baseline
   int width = 0, height = 0;  // bitmap size (0 for blanks)
   int page = 0, atlasX = 0, atlasY = 0;
 };

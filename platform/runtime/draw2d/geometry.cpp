@@ -109,7 +109,8 @@ Box SourceCoordinates(const ImageDraw& draw, int imageWidth, int imageHeight) {
   return {left / w, top / h, right / w, bottom / h};
 }
 
-std::vector<GlyphQuad> TextQuads(const DrawState& state, ImageFont& font, std::string_view text, float x, float y) {
+std::vector<GlyphQuad> TextQuads(const DrawState& state, ImageFont& font, std::string_view text, float x,
+                                 float y) {
   std::vector<GlyphQuad> quads;
   const float left = state.originX + x;
   const float top = state.originY + y;

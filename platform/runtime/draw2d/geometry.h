@@ -40,6 +40,7 @@ struct GlyphQuad {
   const Glyph* glyph = nullptr;
 };
 // The boxes of the drawable glyphs of a UTF-8 text drawn at (x, y).
-std::vector<GlyphQuad> TextQuads(const DrawState& state, ImageFont& font, std::string_view text, float x, float y);
+std::vector<GlyphQuad> TextQuads(const DrawState& state, ImageFont& font, std::string_view text, float x,
+                                 float y);
 
 }  // namespace rt::geometry

@@ -96,20 +96,13 @@ class Scope {
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GEQUAL, 0.5f);
         break;
-      case BLEND_ALPHA:
-        Blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-      case BLEND_ADD:
-        Blend(GL_SRC_ALPHA, GL_ONE);
-        break;
-      case BLEND_MULTIPLY:
-        Blend(GL_DST_COLOR, GL_ZERO);
-        break;
-      default:
-        break;  // solid: neither blending nor alpha test
+      case BLEND_ALPHA: Blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+      case BLEND_ADD: Blend(GL_SRC_ALPHA, GL_ONE); break;
+      case BLEND_MULTIPLY: Blend(GL_DST_COLOR, GL_ZERO); break;
+      default: break;  // solid: neither blending nor alpha test
     }
-    glColor4ub(static_cast<GLubyte>(state.red), static_cast<GLubyte>(state.green), static_cast<GLubyte>(state.blue),
-               static_cast<GLubyte>(state.alpha * 255.0f + 0.5f));
+    glColor4ub(static_cast<GLubyte>(state.red), static_cast<GLubyte>(state.green),
+               static_cast<GLubyte>(state.blue), static_cast<GLubyte>(state.alpha * 255.0f + 0.5f));
   }
 
   ~Scope() {
@@ -266,8 +259,8 @@ void GLBackend::Line(const DrawState& state, float x1, float y1, float x2, float
   // Drawn pixel by pixel: GL's own line rules differ between drivers at the end points.
   glBegin(GL_POINTS);
   const Viewport& vp = state.viewport;
-  const geometry::Box clip{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.x + vp.width),
-                           static_cast<float>(vp.y + vp.height)};
+  const geometry::Box clip{static_cast<float>(vp.x), static_cast<float>(vp.y),
+                           static_cast<float>(vp.x + vp.width), static_cast<float>(vp.y + vp.height)};
   for (const geometry::Point& pixel : geometry::LinePixels(start, end, lastPixel, clip)) {
     glVertex2f(pixel.x + 0.5f, pixel.y + 0.5f);
   }
@@ -277,7 +270,8 @@ void GLBackend::Line(const DrawState& state, float x1, float y1, float x2, float
 void GLBackend::Oval(const DrawState& state, float x, float y, float width, float height) {
   Scope scope(Width(), Height(), state.viewport);
   scope.Apply(state);
-  const std::vector<geometry::Point> outline = geometry::OvalOutline(geometry::ShapeBox(state, x, y, width, height));
+  const std::vector<geometry::Point> outline =
+      geometry::OvalOutline(geometry::ShapeBox(state, x, y, width, height));
   glBegin(GL_POLYGON);
   for (const geometry::Point& point : outline) glVertex2f(point.x, point.y);
   glEnd();
@@ -304,7 +298,9 @@ void GLBackend::DrawText(const DrawState& state, ImageFont& font, std::string_vi
   scope.Apply(state);
   glEnable(GL_TEXTURE_2D);
   for (size_t page = 0; page < font.Pages().size(); ++page) {
-    const auto onPage = [&](const geometry::GlyphQuad& quad) { return quad.glyph->page == static_cast<int>(page); };
+    const auto onPage = [&](const geometry::GlyphQuad& quad) {
+      return quad.glyph->page == static_cast<int>(page);
+    };
     if (std::none_of(quads.begin(), quads.end(), onPage)) continue;
     GlyphPageTexture(font, static_cast<int>(page));
     const AtlasPage& atlas = font.Pages()[page];

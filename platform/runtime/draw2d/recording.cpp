@@ -22,8 +22,8 @@ void RecordingBackend::Clear(const Viewport& viewport, int red, int green, int b
   call.state.green = green;
   call.state.blue = blue;
   calls_.push_back(call);
-  const uint32_t colour = 0xFF000000u | (static_cast<uint32_t>(red) << 16) | (static_cast<uint32_t>(green) << 8) |
-                          static_cast<uint32_t>(blue);
+  const uint32_t colour = 0xFF000000u | (static_cast<uint32_t>(red) << 16) |
+                          (static_cast<uint32_t>(green) << 8) | static_cast<uint32_t>(blue);
   for (int y = viewport.y; y < viewport.y + viewport.height; ++y) {
     for (int x = viewport.x; x < viewport.x + viewport.width; ++x) backBuffer_.WritePixel(x, y, colour);
   }
@@ -55,7 +55,8 @@ void RecordingBackend::DrawImage(const DrawState& state, const Image& image, con
   calls_.push_back(call);
 }
 
-void RecordingBackend::DrawText(const DrawState& state, ImageFont& font, std::string_view text, float x, float y) {
+void RecordingBackend::DrawText(const DrawState& state, ImageFont& font, std::string_view text, float x,
+                                float y) {
   DrawCall call = Call(DrawCall::Kind::Text, state);
   call.x = x, call.y = y;
   call.font = &font;
@@ -101,6 +102,8 @@ class FixedMetricFont final : public ImageFont {
 };
 }  // namespace
 
-FontRef MakeFixedMetricFont(int advance, int height) { return std::make_shared<FixedMetricFont>(advance, height); }
+FontRef MakeFixedMetricFont(int advance, int height) {
+  return std::make_shared<FixedMetricFont>(advance, height);
+}
 
 }  // namespace rt

@@ -24,10 +24,10 @@ namespace rt {
 struct DrawCall {
   enum class Kind { Clear, Rect, Line, Oval, Image, Text };
   Kind kind = Kind::Rect;
-  DrawState state;          // for Clear: only the viewport, and the clear colour as red/green/blue
-  float x = 0, y = 0;       // rectangle, oval and text position; line start
+  DrawState state;     // for Clear: only the viewport, and the clear colour as red/green/blue
+  float x = 0, y = 0;  // rectangle, oval and text position; line start
   float width = 0, height = 0;
-  float x2 = 0, y2 = 0;     // line end
+  float x2 = 0, y2 = 0;  // line end
   bool lastPixel = false;
   const Image* image = nullptr;
   ImageDraw imageDraw;

@@ -59,16 +59,13 @@ Event* InputHook(int, Event* ev, void*) {
       g_input.x = ev->x;
       g_input.y = ev->y;
       break;
-    case EVENT_MOUSEWHEEL:
-      g_input.z += ev->data;
-      break;
+    case EVENT_MOUSEWHEEL: g_input.z += ev->data; break;
     case EVENT_APPSUSPEND:
       // Keys released while another application has the focus never send their KeyUp.
       g_input.down.fill(false);
       g_input.buttonDown.fill(false);
       break;
-    default:
-      break;
+    default: break;
   }
   return ev;
 }

@@ -42,7 +42,8 @@ std::optional<Event> TranslateSdlEvent(const SDL_Event& e, const void* source) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const int key = KeyFromSdlKey(static_cast<int>(e.key.keysym.sym), static_cast<int>(e.key.keysym.scancode));
+      const int key =
+          KeyFromSdlKey(static_cast<int>(e.key.keysym.sym), static_cast<int>(e.key.keysym.scancode));
       if (key == 0) return std::nullopt;
       // A held key's repeats come as further KeyDown events.
       return Make(e.type == SDL_KEYDOWN ? EVENT_KEYDOWN : EVENT_KEYUP, source, key,
@@ -56,14 +57,13 @@ std::optional<Event> TranslateSdlEvent(const SDL_Event& e, const void* source) {
                   ModifiersFromSdl(SDL_GetModState()), e.button.x, e.button.y);
     }
     case SDL_MOUSEMOTION:
-      return Make(EVENT_MOUSEMOVE, source, 0, ModifiersFromSdl(SDL_GetModState()), e.motion.x,
-                  e.motion.y);
+      return Make(EVENT_MOUSEMOVE, source, 0, ModifiersFromSdl(SDL_GetModState()), e.motion.x, e.motion.y);
     case SDL_MOUSEWHEEL: {
       int notches = e.wheel.y;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
       if (notches == 0) return std::nullopt;
-      return Make(EVENT_MOUSEWHEEL, source, notches, ModifiersFromSdl(SDL_GetModState()),
-                  e.wheel.mouseX, e.wheel.mouseY);
+      return Make(EVENT_MOUSEWHEEL, source, notches, ModifiersFromSdl(SDL_GetModState()), e.wheel.mouseX,
+                  e.wheel.mouseY);
     }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -72,10 +72,8 @@ std::optional<Event> TranslateSdlEvent(const SDL_Event& e, const void* source) {
         case SDL_WINDOWEVENT_CLOSE: return Make(EVENT_WINDOWCLOSE, source);
         default: return std::nullopt;
       }
-    case SDL_QUIT:
-      return Make(EVENT_APPTERMINATE, source);
-    default:
-      return std::nullopt;
+    case SDL_QUIT: return Make(EVENT_APPTERMINATE, source);
+    default: return std::nullopt;
   }
 }
 

@@ -1,7 +1,7 @@
 // Translation of SDL's window and input events into runtime events: keys carry the Windows
-// virtual-key numbers of the layout's keys (KeyFromSdlKey), held keys repeat their KeyDown, buttons are 1 left, 2 right, 3 middle,
-// the wheel counts notches (positive away from the user), focus loss and gain are AppSuspend and
-// AppResume, a window close is WindowClose and SDL's quit request is AppTerminate.
+// virtual-key numbers of the layout's keys (KeyFromSdlKey), held keys repeat their KeyDown, buttons are 1
+// left, 2 right, 3 middle, the wheel counts notches (positive away from the user), focus loss and gain are
+// AppSuspend and AppResume, a window close is WindowClose and SDL's quit request is AppTerminate.
 #pragma once
 
 #include <SDL2/SDL.h>

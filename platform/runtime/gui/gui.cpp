@@ -41,7 +41,20 @@
 
 namespace rt {
 
-enum class Kind { Window, Canvas, Panel, Label, TextField, TextArea, ComboBox, Button, ProgressBar, Toolbar, MenuRoot, Menu };
+enum class Kind {
+  Window,
+  Canvas,
+  Panel,
+  Label,
+  TextField,
+  TextArea,
+  ComboBox,
+  Button,
+  ProgressBar,
+  Toolbar,
+  MenuRoot,
+  Menu
+};
 
 class CanvasWidget;
 class WindowWidget;
@@ -189,8 +202,10 @@ class LayoutFilter : public QObject {
   static void Relayout(Gadget* g, QSize parent) {
     if (g->lock[0] < 0 || !g->widget) return;
     int x, w, y, h;
-    Axis(g->lock[0], g->lock[1], g->lockRect.x(), g->lockRect.width(), g->lockParent.width(), parent.width(), x, w);
-    Axis(g->lock[2], g->lock[3], g->lockRect.y(), g->lockRect.height(), g->lockParent.height(), parent.height(), y, h);
+    Axis(g->lock[0], g->lock[1], g->lockRect.x(), g->lockRect.width(), g->lockParent.width(), parent.width(),
+         x, w);
+    Axis(g->lock[2], g->lock[3], g->lockRect.y(), g->lockRect.height(), g->lockParent.height(),
+         parent.height(), y, h);
     g->widget->setGeometry(x, y, w, h);
   }
 
@@ -357,7 +372,8 @@ void StopGui() {
   g_pumpId = 0;
 }
 
-Gadget* CreateWindow(const std::string& title, int x, int y, int width, int height, Gadget* parent, int style) {
+Gadget* CreateWindow(const std::string& title, int x, int y, int width, int height, Gadget* parent,
+                     int style) {
   StartGui();
   QWidget* parentWidget = Valid(parent) ? parent->widget.data() : nullptr;
   auto* w = new WindowWidget(parentWidget);
@@ -403,10 +419,12 @@ Gadget* CreateCanvas(int x, int y, int width, int height, Gadget* parent, int st
   return g;
 }
 
-Gadget* CreatePanel(int x, int y, int width, int height, Gadget* parent, int style, const std::string& title) {
+Gadget* CreatePanel(int x, int y, int width, int height, Gadget* parent, int style,
+                    const std::string& title) {
   Gadget* g = nullptr;
   if ((style & PANEL_GROUP) == PANEL_GROUP) {
-    if (QGroupBox* box = Child<QGroupBox>(Kind::Panel, parent, style, x, y, width, height, g)) box->setTitle(Q(title));
+    if (QGroupBox* box = Child<QGroupBox>(Kind::Panel, parent, style, x, y, width, height, g))
+      box->setTitle(Q(title));
   } else {
     Child<QWidget>(Kind::Panel, parent, style, x, y, width, height, g);
   }
@@ -446,7 +464,8 @@ Gadget* CreateComboBox(int x, int y, int width, int height, Gadget* parent, int 
   return g;
 }
 
-Gadget* CreateButton(const std::string& text, int x, int y, int width, int height, Gadget* parent, int style) {
+Gadget* CreateButton(const std::string& text, int x, int y, int width, int height, Gadget* parent,
+                     int style) {
   Gadget* g = nullptr;
   QAbstractButton* b = nullptr;
   if (style == BUTTON_CHECKBOX) {
@@ -750,7 +769,8 @@ int AddGadgetItem(Gadget* g, const std::string& text, int icon, const std::strin
     // Adding the first item selects it in Qt; here a list starts with no selection.
     if (before == -1) c->setCurrentIndex(-1);
     if (!tip.empty()) c->setItemData(c->count() - 1, Q(tip), Qt::ToolTipRole);
-    if (icon >= 0 && !g->icons.empty()) c->setIconSize(g->icons.front().availableSizes().value(0, QSize(16, 16)));
+    if (icon >= 0 && !g->icons.empty())
+      c->setIconSize(g->icons.front().availableSizes().value(0, QSize(16, 16)));
     return c->count() - 1;
   }
   if (g->kind == Kind::Toolbar) {

@@ -8,8 +8,8 @@
 //   MenuAction 32769   source = the menu item, data = its tag
 //   MouseDown/Up/Move/Wheel and KeyDown/Up on a canvas, source = the canvas, x and y in pixels.
 // Qt's event loop runs as a system pump of the runtime (PollSystem / WaitEvent), started by
-// StartGui and retired by StopGui. Gadgets are handles owned by the runtime; freeing a gadget frees its children, and
-// every call on a null handle does nothing and returns 0 or "".
+// StartGui and retired by StopGui. Gadgets are handles owned by the runtime; freeing a gadget frees its
+// children, and every call on a null handle does nothing and returns 0 or "".
 #pragma once
 
 #include <string>
@@ -45,8 +45,8 @@ void StartGui();
 void StopGui();
 
 // Windows are placed on the desktop; with no title-bar bit they are borderless.
-Gadget* CreateWindow(const std::string& title, int x, int y, int width, int height,
-                     Gadget* parent = nullptr, int style = WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
+Gadget* CreateWindow(const std::string& title, int x, int y, int width, int height, Gadget* parent = nullptr,
+                     int style = WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
 Gadget* CreateCanvas(int x, int y, int width, int height, Gadget* parent, int style = 0);
 Gadget* CreatePanel(int x, int y, int width, int height, Gadget* parent, int style = PANEL_PLAIN,
                     const std::string& title = "");

@@ -17,14 +17,14 @@ class QtRequester : public Requester {
  public:
   void Notify(const std::string& text, bool serious) override {
     StartGui();
-    QMessageBox box(serious ? QMessageBox::Warning : QMessageBox::Information, Q(AppTitle()),
-                    Q(text), QMessageBox::Ok);
+    QMessageBox box(serious ? QMessageBox::Warning : QMessageBox::Information, Q(AppTitle()), Q(text),
+                    QMessageBox::Ok);
     box.exec();
   }
   int Confirm(const std::string& text, bool serious) override {
     StartGui();
-    QMessageBox box(serious ? QMessageBox::Warning : QMessageBox::Question, Q(AppTitle()),
-                    Q(text), QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(serious ? QMessageBox::Warning : QMessageBox::Question, Q(AppTitle()), Q(text),
+                    QMessageBox::Yes | QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? 1 : 0;
   }
   std::string RequestFile(const std::string& title, const std::string& filter, bool save,
@@ -58,7 +58,8 @@ Requester& CurrentRequester() {
 
 void Notify(const std::string& text, bool serious) { CurrentRequester().Notify(text, serious); }
 int Confirm(const std::string& text, bool serious) { return CurrentRequester().Confirm(text, serious); }
-std::string RequestFile(const std::string& title, const std::string& filter, bool save, const std::string& path) {
+std::string RequestFile(const std::string& title, const std::string& filter, bool save,
+                        const std::string& path) {
   return CurrentRequester().RequestFile(title, filter, save, path);
 }
 

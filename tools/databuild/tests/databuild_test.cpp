@@ -1,8 +1,8 @@
 // The data builder's own behaviour (up-to-date skipping, refusing bad sources), and the data
 // tree it built for this build (VR_DATA_DIR): the databases' rows, the pictures' sizes, the
 // models.
-#include <sqlite3.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +37,8 @@ std::vector<std::vector<std::string>> Query(const fs::path& database, const std:
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << database;
   sqlite3_stmt* st = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK)
+      << sql << ": " << sqlite3_errmsg(db);
   while (st != nullptr && sqlite3_step(st) == SQLITE_ROW) {
     std::vector<std::string> row;
     for (int i = 0; i < sqlite3_column_count(st); ++i) {
@@ -107,13 +108,35 @@ TEST(DataBuilder, FontRecipesAreChecked) {
 }
 
 TEST(DataTree, LocaleHoldsEveryKeyInEnglishAndGerman) {
-  const char* keys[] = {"ARRAY_ONOFF", "ARRAY_YESNO", "ARRAY_CAMERAMODE", "ARRAY_MEDIAQUALITY", "ARRAY_MENU",
-                        "ARRAY_SHADERMODE", "DEBUG_RESOLUTION", "DEBUG_MEMORYUSAGE", "DEBUG_PLAYERPOSITION",
-                        "DEBUG_PLAYERORIENTATION", "DEBUG_FRAMEDROPS", "DEBUG_SHADERMODE", "DEBUG_APPSUSPENDED",
-                        "DEBUG_APPRESUMED", "LOG_CREATECANVAS", "MENU_PANEL", "MENU_LAUNCH", "MENU_CANCEL",
-                        "LOG_INITIALIZESTART", "LOG_INITIALIZESTOP", "LOG_MEDIALOADED", "LOG_ERRORLOADING",
-                        "LOG_MEDIACREATED", "LOG_MESHASSIGNED", "LOG_LIGHTASSIGNED", "LOG_LOCALIZATIONDATABASE",
-                        "LOG_LOADED", "LOG_SETRESOLUTION", "TEST_TEST"};
+  const char* keys[] = {"ARRAY_ONOFF",
+                        "ARRAY_YESNO",
+                        "ARRAY_CAMERAMODE",
+                        "ARRAY_MEDIAQUALITY",
+                        "ARRAY_MENU",
+                        "ARRAY_SHADERMODE",
+                        "DEBUG_RESOLUTION",
+                        "DEBUG_MEMORYUSAGE",
+                        "DEBUG_PLAYERPOSITION",
+                        "DEBUG_PLAYERORIENTATION",
+                        "DEBUG_FRAMEDROPS",
+                        "DEBUG_SHADERMODE",
+                        "DEBUG_APPSUSPENDED",
+                        "DEBUG_APPRESUMED",
+                        "LOG_CREATECANVAS",
+                        "MENU_PANEL",
+                        "MENU_LAUNCH",
+                        "MENU_CANCEL",
+                        "LOG_INITIALIZESTART",
+                        "LOG_INITIALIZESTOP",
+                        "LOG_MEDIALOADED",
+                        "LOG_ERRORLOADING",
+                        "LOG_MEDIACREATED",
+                        "LOG_MESHASSIGNED",
+                        "LOG_LIGHTASSIGNED",
+                        "LOG_LOCALIZATIONDATABASE",
+                        "LOG_LOADED",
+                        "LOG_SETRESOLUTION",
+                        "TEST_TEST"};
   std::map<std::string, std::pair<std::string, std::string>> texts;
   for (const auto& row : Query(kData / "locale/locale.db", "SELECT category, key, EN, DE FROM locale"))
     texts[row[0] + "_" + row[1]] = {row[2], row[3]};
@@ -131,8 +154,8 @@ TEST(DataTree, LevelDatabaseHasLegendLevelsAndTexts) {
   const fs::path db = kData / "maps/zkr.db";
   const auto legend = Query(db, "SELECT id, sid, text, x, y, solid, rgb FROM legend ORDER BY id");
   ASSERT_EQ(legend.size(), 52u);
-  const std::map<int, std::string> fixed = {{2, "W"}, {11, "D"}, {12, "DL"}, {14, "DS"}, {16, "B"}, {18, "SU"},
-                                            {19, "SD"}, {34, "?"}, {35, "PLO"}, {49, "PAT"}};
+  const std::map<int, std::string> fixed = {{2, "W"},   {11, "D"},  {12, "DL"}, {14, "DS"},  {16, "B"},
+                                            {18, "SU"}, {19, "SD"}, {34, "?"},  {35, "PLO"}, {49, "PAT"}};
   std::set<std::string> sids;
   for (size_t i = 0; i < legend.size(); ++i) {
     EXPECT_EQ(legend[i][0], std::to_string(i + 1));
@@ -145,8 +168,9 @@ TEST(DataTree, LevelDatabaseHasLegendLevelsAndTexts) {
   EXPECT_EQ(Query(db, "SELECT name FROM types").size(), 3u);
   EXPECT_EQ(Query(db, "SELECT name FROM ambient").size(), 7u);
 
-  const auto maps = Query(db, "SELECT id, name, matrix, height, startx, starty, startang, walltex, floortex, "
-                              "ceiltex, toptex FROM maps ORDER BY id");
+  const auto maps = Query(db,
+                          "SELECT id, name, matrix, height, startx, starty, startang, walltex, floortex, "
+                          "ceiltex, toptex FROM maps ORDER BY id");
   ASSERT_GE(maps.size(), 3u);
   bool castle = false;
   for (size_t m = 0; m < maps.size(); ++m) {
@@ -191,13 +215,13 @@ TEST(DataTree, PicturesHaveTheirSizes) {
     int width, height;
   };
   const Case cases[] = {
-      {"gfx/toolbar.png", 312, 24},          {"gfx/minimap.png", 480, 288},
-      {"gfx/button_on.png", 1024, 128},      {"gfx/button_off.png", 1024, 128},
-      {"gfx/title.tga", 800, 300},           {"gfx/logo.tga", 1024, 256},
-      {"gfx/back.tga", 1024, 1024},          {"gfx/sword.png", 128, 128},
-      {"textures/notex.png", 64, 64},        {"textures/nodiffuse.png", 64, 64},
-      {"textures/nonormals.png", 64, 64},    {"models/nodiffuse.png", 64, 64},
-      {"models/nonormals.png", 64, 64},      {"textures/fx/compass.tga", 256, 256},
+      {"gfx/toolbar.png", 312, 24},       {"gfx/minimap.png", 480, 288},
+      {"gfx/button_on.png", 1024, 128},   {"gfx/button_off.png", 1024, 128},
+      {"gfx/title.tga", 800, 300},        {"gfx/logo.tga", 1024, 256},
+      {"gfx/back.tga", 1024, 1024},       {"gfx/sword.png", 128, 128},
+      {"textures/notex.png", 64, 64},     {"textures/nodiffuse.png", 64, 64},
+      {"textures/nonormals.png", 64, 64}, {"models/nodiffuse.png", 64, 64},
+      {"models/nonormals.png", 64, 64},   {"textures/fx/compass.tga", 256, 256},
   };
   for (const Case& c : cases) {
     const auto pixmap = rt::LoadPixmap((kData / c.file).string());
@@ -230,10 +254,10 @@ TEST(DataTree, PicturesSuitHowTheGameDrawsThem) {
     }
   };
   enum class Rule {
-    Opaque,            // drawn solid or loaded without alpha: every pixel opaque
-    OpaqueBlackEdge,   // loaded without alpha and added to the scene: opaque, black outside its circle
-    TransparentEdge,   // blended with its alpha over what lies below: clear corners, a dense shape
-    Cursor,            // as TransparentEdge, but its top-left corner is the pointer's tip
+    Opaque,           // drawn solid or loaded without alpha: every pixel opaque
+    OpaqueBlackEdge,  // loaded without alpha and added to the scene: opaque, black outside its circle
+    TransparentEdge,  // blended with its alpha over what lies below: clear corners, a dense shape
+    Cursor,           // as TransparentEdge, but its top-left corner is the pointer's tip
   };
   struct Case {
     const char* file;
@@ -267,13 +291,9 @@ TEST(DataTree, PicturesSuitHowTheGameDrawsThem) {
     EXPECT_GT(bright, 64);  // something to see
     switch (c.rule) {
       case Rule::Opaque:
-      case Rule::OpaqueBlackEdge:
-        EXPECT_EQ(opaque, w * h);
-        break;
+      case Rule::OpaqueBlackEdge: EXPECT_EQ(opaque, w * h); break;
       case Rule::TransparentEdge:
-      case Rule::Cursor:
-        EXPECT_GT(densest, 192);
-        break;
+      case Rule::Cursor: EXPECT_GT(densest, 192); break;
     }
     const int corners[4][2] = {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}};
     for (const auto& [x, y] : corners) {
@@ -288,7 +308,8 @@ TEST(DataTree, PicturesSuitHowTheGameDrawsThem) {
       EXPECT_GT(p.Alpha(1, 1), 128);
     }
     if (c.rule == Rule::OpaqueBlackEdge) {  // the middle of each side, on the circle's edge
-      for (const auto& [x, y] : {std::pair{w / 2, 0}, std::pair{0, h / 2}, std::pair{w / 2, h - 1}, std::pair{w - 1, h / 2}}) {
+      for (const auto& [x, y] :
+           {std::pair{w / 2, 0}, std::pair{0, h / 2}, std::pair{w / 2, h - 1}, std::pair{w - 1, h / 2}}) {
         EXPECT_LE(p.Brightest(x, y), 8) << x << "," << y;
       }
     }
@@ -339,7 +360,8 @@ TEST(DataTree, HandShowsBesideTheCrystal) {
   for (int s = 1; s <= engine::CountSurfaces(hand); ++s) {
     const engine::Surface surface = engine::GetSurface(hand, s);
     for (int v = 0; v < engine::CountVertices(surface); ++v) {
-      const float x = engine::VertexX(surface, v), y = engine::VertexY(surface, v), z = engine::VertexZ(surface, v);
+      const float x = engine::VertexX(surface, v), y = engine::VertexY(surface, v),
+                  z = engine::VertexZ(surface, v);
       const float depth = z + 0.8f;
       ++all;
       if (depth <= 0.05f) continue;

@@ -4,8 +4,8 @@
 // it lacks; the written-file record read back from broken text; and the whole data target of a
 // scratch build (the build's own data rules, export-level and mapcompiler on the shipped
 // levels) with a level database and an exported map edited by hand.
-#include <sqlite3.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -69,7 +69,8 @@ void Sql(const fs::path& database, const std::string& sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
   char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << ": " << sql;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "") << ": " << sql;
   sqlite3_free(error);
   sqlite3_close(db);
 }
@@ -96,13 +97,15 @@ class Install : public ::testing::Test {
                  record = fs::absolute("shipped/installed.txt");
 
   Outcome InstallTree() const {
-    return RunCommand(Quote(DATABUILD_EXE) + " install " + Quote(shipped) + " " + Quote(tree) + " " + Quote(record));
+    return RunCommand(Quote(DATABUILD_EXE) + " install " + Quote(shipped) + " " + Quote(tree) + " " +
+                      Quote(record));
   }
   void Ship(const std::string& file, const std::string& text) const { Write(shipped / file, text); }
   void Edit(const std::string& file, const std::string& text) const { Write(tree / file, text); }
   // The line naming a kept data tree file, as the build prints it.
   static std::string KeptLine(const std::string& what, const std::string& why) {
-    return "databuild: kept " + what + " (" + why + "): delete it and build the data again to get the shipped one";
+    return "databuild: kept " + what + " (" + why +
+           "): delete it and build the data again to get the shipped one";
   }
 };
 
@@ -129,7 +132,11 @@ TEST_F(Install, ChangedFilesStayAndUntouchedOnesFollowTheShippedOnes) {
   const std::string changed = "changed since the data build wrote it";
   const Case cases[] = {
       {"untouched files follow", [](Install&) {}, true, {}, {}},
-      {"an edited file stays", [](Install& t) { t.Edit("a.txt", "mine!"); }, true, {{"a.txt", "mine!"}}, {"a.txt"}},
+      {"an edited file stays",
+       [](Install& t) { t.Edit("a.txt", "mine!"); },
+       true,
+       {{"a.txt", "mine!"}},
+       {"a.txt"}},
       {"an edited file stays when nothing new is shipped",
        [](Install& t) { t.Edit("sub/b.txt", "my b"); },
        false,
@@ -213,8 +220,8 @@ TEST_F(Install, WithoutARecordOnlyFilesLikeTheShippedOnesAreTakenOver) {
   Edit("b.txt", "b1");
   Outcome run = InstallTree();
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const std::vector<std::string> kept = {
-      KeptLine((tree / "a.txt").string(), "differs from the shipped one and the data build did not write it")};
+  const std::vector<std::string> kept = {KeptLine(
+      (tree / "a.txt").string(), "differs from the shipped one and the data build did not write it")};
   EXPECT_EQ(run.Kept(), kept);
   EXPECT_EQ(Read(tree / "a.txt"), "an older or a user's a");
 
@@ -231,8 +238,9 @@ TEST_F(Install, WithoutARecordOnlyFilesLikeTheShippedOnesAreTakenOver) {
 }
 
 TEST_F(Install, AKeptLevelDatabaseNamesTheShippedLevelsItLacks) {
-  const std::string schema = "CREATE TABLE maps (id INTEGER PRIMARY KEY, name TEXT);"
-                             "INSERT INTO maps VALUES (1, 'castle1'), (2, 'dungeon1');";
+  const std::string schema =
+      "CREATE TABLE maps (id INTEGER PRIMARY KEY, name TEXT);"
+      "INSERT INTO maps VALUES (1, 'castle1'), (2, 'dungeon1');";
   struct Case {
     const char* edit;     // on the installed database
     const char* shipped;  // then on the shipped one
@@ -241,7 +249,8 @@ TEST_F(Install, AKeptLevelDatabaseNamesTheShippedLevelsItLacks) {
   const Case cases[] = {
       {"UPDATE maps SET name = 'castle1' WHERE id = 1; CREATE TABLE mine (x);", "",
        "changed since the data build wrote it"},
-      {"DELETE FROM maps WHERE id = 2;", "", "changed since the data build wrote it; it lacks the shipped level dungeon1"},
+      {"DELETE FROM maps WHERE id = 2;", "",
+       "changed since the data build wrote it; it lacks the shipped level dungeon1"},
       {"DELETE FROM maps WHERE id = 2;", "INSERT INTO maps VALUES (3, 'cave1');",
        "changed since the data build wrote it; it lacks the shipped levels dungeon1, cave1"},
       {"DROP TABLE maps;", "", "changed since the data build wrote it"},
@@ -276,7 +285,8 @@ TEST_F(Install, AMissingShippedTreeOrAnUnwritableDataTreeFails) {
   Write("bin/data/sub", "a file where the folder belongs");
   run = InstallTree();
   EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_NE(run.output.find("cannot write " + (tree / "sub/b.txt").string()), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("cannot write " + (tree / "sub/b.txt").string()), std::string::npos)
+      << run.output;
   // What was written is recorded: it follows the next shipped change.
   EXPECT_EQ(Read(tree / "a.txt"), "a1");
   Ship("a.txt", "a2-new");
@@ -341,12 +351,15 @@ class DataStep : public ::testing::Test {
     list += "add_executable(databuild IMPORTED)\n";
     list += "set_target_properties(databuild PROPERTIES IMPORTED_LOCATION \"" DATABUILD_EXE "\")\n";
     list += "include(\"" VR_SOURCE_DIR "/cmake/Data.cmake\")\n";
-    list += "vr_add_data_step(maps COMMAND databuild sql ${CMAKE_SOURCE_DIR}/zkr.sql ${VR_SHIPPED_DATA_DIR}/maps/zkr.db)\n";
+    list +=
+        "vr_add_data_step(maps COMMAND databuild sql ${CMAKE_SOURCE_DIR}/zkr.sql "
+        "${VR_SHIPPED_DATA_DIR}/maps/zkr.db)\n";
     list += "vr_add_data_step(textures COMMAND ${CMAKE_COMMAND} -E copy_directory \"" VR_BUILT_SHIPPED_DIR
             "/textures\" ${VR_SHIPPED_DATA_DIR}/textures)\n";
     list += "vr_add_data_step(prefabs COMMAND ${CMAKE_COMMAND} -E copy_directory \"" VR_SOURCE_DIR
             "/data/prefabs\" ${VR_SHIPPED_DATA_DIR}/maps/prefab)\n";
-    list += "vr_add_data_step(levels COMMAND ${CMAKE_COMMAND} \"-DEXPORT=" EXPORT_LEVEL_EXE "\" \"-DCOMPILER=" MAPCOMPILER_EXE
+    list += "vr_add_data_step(levels COMMAND ${CMAKE_COMMAND} \"-DEXPORT=" EXPORT_LEVEL_EXE
+            "\" \"-DCOMPILER=" MAPCOMPILER_EXE
             "\" -DDATA=${VR_SHIPPED_DATA_DIR} -DSTAMPS=${CMAKE_BINARY_DIR}/levels -P \"" VR_SOURCE_DIR
             "/tools/mapcompiler/build_levels.cmake\" DEPENDS data_maps data_textures data_prefabs)\n";
     Write(source / "CMakeLists.txt", list);
@@ -354,10 +367,14 @@ class DataStep : public ::testing::Test {
   }
 
   Outcome Configure(bool fresh) const {
-    return RunCommand(Quote(CMAKE_EXE) + (fresh ? " --fresh" : "") + " -G \"" CMAKE_GENERATOR_NAME
-                      "\" -DCMAKE_MAKE_PROGRAM=\"" CMAKE_MAKE_PROGRAM_PATH "\" -S " + Quote(source) + " -B " + Quote(build));
+    return RunCommand(Quote(CMAKE_EXE) + (fresh ? " --fresh" : "") +
+                      " -G \"" CMAKE_GENERATOR_NAME "\" -DCMAKE_MAKE_PROGRAM=\"" CMAKE_MAKE_PROGRAM_PATH
+                      "\" -S " +
+                      Quote(source) + " -B " + Quote(build));
   }
-  Outcome BuildData() const { return RunCommand(Quote(CMAKE_EXE) + " --build " + Quote(build) + " --target data"); }
+  Outcome BuildData() const {
+    return RunCommand(Quote(CMAKE_EXE) + " --build " + Quote(build) + " --target data");
+  }
 
   std::string shippedSql;
 };
@@ -387,8 +404,9 @@ TEST_F(DataStep, EditsInTheDataTreeSurviveRebuildsAndAFreshConfigure) {
   Sql(tree / "maps/zkr.db", "UPDATE maps SET startang = '17' WHERE name = '" + first + "'");
   Write(tree / secondMap, Read(tree / secondMap) + mine);
   // New level sources: the first level turned, the last one back.
-  Write(source / "zkr.sql", shippedSql + "\nUPDATE maps SET startang = (CAST(startang AS INTEGER) + 1) % 4 WHERE name = '" +
-                                first + "';\n");
+  Write(source / "zkr.sql",
+        shippedSql + "\nUPDATE maps SET startang = (CAST(startang AS INTEGER) + 1) % 4 WHERE name = '" +
+            first + "';\n");
   run = BuildData();
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::vector<std::string> kept = {
@@ -396,7 +414,8 @@ TEST_F(DataStep, EditsInTheDataTreeSurviveRebuildsAndAFreshConfigure) {
           " (changed since the data build wrote it; it lacks the shipped level " + last +
           "): delete it and build the data again to get the shipped one",
       "databuild: kept " + (tree / secondMap).string() +
-          " (changed since the data build wrote it): delete it and build the data again to get the shipped one"};
+          " (changed since the data build wrote it): delete it and build the data again to get the shipped "
+          "one"};
   auto sorted = [](std::vector<std::string> lines) {
     std::sort(lines.begin(), lines.end());
     return lines;

@@ -33,7 +33,8 @@ Cells LoadCells(const std::string& name) {
   map.Load();
   EXPECT_GT(map.MESH.size(), 0u) << name << " did not load";
   for (size_t x = 0; x < cells.size(); ++x)
-    for (size_t y = 0; y < cells.size(); ++y) cells[x][y] = map.MAPINFO[x][y] ? map.MAPINFO[x][y]->ClassName : "";
+    for (size_t y = 0; y < cells.size(); ++y)
+      cells[x][y] = map.MAPINFO[x][y] ? map.MAPINFO[x][y]->ClassName : "";
   map.Unload();
   return cells;
 }
@@ -95,12 +96,13 @@ TEST_F(LevelRoad, AStairSavedInTheEditorIsExportedCompiledAndStandsInTheGamesCel
   // The export, from the saved row, into the data tree's maps folder.
   db = editor::LevelDatabase::Open("data/maps/zkr.db", &error);
   ASSERT_TRUE(db) << error;
-  const editor::ExportOutcome exported =
-      editor::ExportLevelByName(*db, "castle1", "data/maps/", "data/maps/prefab/", 1, [](const std::string&) {});
+  const editor::ExportOutcome exported = editor::ExportLevelByName(
+      *db, "castle1", "data/maps/", "data/maps/prefab/", 1, [](const std::string&) {});
   ASSERT_TRUE(exported.ok) << exported.message;
 
   // mapcompiler data/maps/castle1.map: the compiled map and its lightmaps beside it.
-  const std::string compile = std::string("\"") + VR_BIN_DIR + "/mapcompiler\" data/maps/castle1.map > compile.out 2>&1";
+  const std::string compile =
+      std::string("\"") + VR_BIN_DIR + "/mapcompiler\" data/maps/castle1.map > compile.out 2>&1";
   ASSERT_EQ(std::system(compile.c_str()), 0);
 
   rt::ClearPathCache();

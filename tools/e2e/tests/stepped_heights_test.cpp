@@ -62,8 +62,7 @@ class SteppedHeights : public ::testing::Test {
     game::LogEcho = 0;
   }
   void TearDown() override {
-    if (folder_.empty())
-      return;
+    if (folder_.empty()) return;
     engine::EndGraphics();
     db_.reset();
     fs::current_path(home_);

@@ -57,8 +57,8 @@ TEST_F(ExportLevelProgram, WritesWhatTheEditorsExportWritesForTheSameSeed) {
   auto db = editor::LevelDatabase::Open("root/data/maps/zkr.db", &error);
   ASSERT_TRUE(db) << error;
   fs::create_directories("root/gui");
-  const editor::ExportOutcome outcome =
-      editor::ExportLevelByName(*db, "castle1", "root/gui/", "root/data/maps/prefab/", 5, [](const std::string&) {});
+  const editor::ExportOutcome outcome = editor::ExportLevelByName(
+      *db, "castle1", "root/gui/", "root/data/maps/prefab/", 5, [](const std::string&) {});
   ASSERT_TRUE(outcome.ok) << outcome.message;
   EXPECT_EQ(Text("root/gui/castle1.map"), program);
 

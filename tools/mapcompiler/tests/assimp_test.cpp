@@ -39,11 +39,11 @@ std::vector<uint8_t> StoredZip(const std::string& name, const std::vector<uint8_
   auto header = [&](bool central) {
     z.U32(central ? 0x02014b50u : 0x04034b50u);
     if (central) z.U16(20);  // made by
-    z.U16(20);  // needed to extract
-    z.U16(0);  // flags
-    z.U16(0);  // stored
-    z.U16(0);  // time
-    z.U16(0x21);  // date: 1980-01-01
+    z.U16(20);               // needed to extract
+    z.U16(0);                // flags
+    z.U16(0);                // stored
+    z.U16(0);                // time
+    z.U16(0x21);             // date: 1980-01-01
     z.U32(crc);
     z.U32(size);
     z.U32(size);
@@ -82,12 +82,14 @@ TEST(MapCompilerAssimp, AnIndependentReaderCountsTheSameTriangles) {
   using testing::BoxBrush;
   using testing::EntityText;
   const std::string text =
-      EntityText({{"classname", "worldspawn"}},
-                 BoxBrush(0, 512, 0, 256, -16, 0, "test/a") + BoxBrush(0, 512, 0, 256, 128, 144, "test/a") +
-                     BoxBrush(-16, 0, 0, 256, 0, 128, "test/a") + BoxBrush(512, 528, 0, 256, 0, 128, "test/a") +
-                     BoxBrush(0, 512, -16, 0, 0, 128, "test/a") + BoxBrush(0, 512, 256, 272, 0, 128, "test/b") +
-                     BoxBrush(200, 232, 100, 132, 0, 128, "test/a")) +
-      EntityText({{"classname", "light"}, {"origin", "100 100 64"}, {"_color", "1 0.5 0.5"}, {"light", "300"}}) +
+      EntityText(
+          {{"classname", "worldspawn"}},
+          BoxBrush(0, 512, 0, 256, -16, 0, "test/a") + BoxBrush(0, 512, 0, 256, 128, 144, "test/a") +
+              BoxBrush(-16, 0, 0, 256, 0, 128, "test/a") + BoxBrush(512, 528, 0, 256, 0, 128, "test/a") +
+              BoxBrush(0, 512, -16, 0, 0, 128, "test/a") + BoxBrush(0, 512, 256, 272, 0, 128, "test/b") +
+              BoxBrush(200, 232, 100, 132, 0, 128, "test/a")) +
+      EntityText(
+          {{"classname", "light"}, {"origin", "100 100 64"}, {"_color", "1 0.5 0.5"}, {"light", "300"}}) +
       EntityText({{"classname", "func_door"}}, BoxBrush(300, 316, 0, 256, 0, 128, "test/a"));
   MapError error;
   const auto source = ReadMapSource(text, error);
@@ -96,7 +98,8 @@ TEST(MapCompilerAssimp, AnIndependentReaderCountsTheSameTriangles) {
   ASSERT_GT(map.TriangleCount(), 0u);
   {
     const std::vector<uint8_t> zip = StoredZip("maps/room.bsp", BuildBspBytes(map));
-    std::ofstream("room.pk3", std::ios::binary).write(reinterpret_cast<const char*>(zip.data()), static_cast<std::streamsize>(zip.size()));
+    std::ofstream("room.pk3", std::ios::binary)
+        .write(reinterpret_cast<const char*>(zip.data()), static_cast<std::streamsize>(zip.size()));
   }
   FILE* out = popen("assimp info room.pk3 --raw 2>&1", "r");
   ASSERT_NE(out, nullptr);

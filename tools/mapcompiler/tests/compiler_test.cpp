@@ -36,15 +36,20 @@ class MapCompiler : public ::testing::Test {
     EXPECT_TRUE(source) << error.Text();
     return source ? CompileMap(*source, options_) : CompiledMap{};
   }
-  static std::string World(const std::string& brushes) { return EntityText({{"classname", "worldspawn"}}, brushes); }
+  static std::string World(const std::string& brushes) {
+    return EntityText({{"classname", "worldspawn"}}, brushes);
+  }
   static std::string Light(const std::string& origin, const std::string& radius) {
     return EntityText({{"classname", "light"}, {"origin", origin}, {"_color", "1 1 1"}, {"light", radius}});
   }
   // A closed room from 0 to size on every axis inside walls of the given thickness.
   static std::string Room(int size, int wall, const std::string& texture) {
-    return BoxBrush(0, size, 0, size, -wall, 0, texture) + BoxBrush(0, size, 0, size, size, size + wall, texture) +
-           BoxBrush(-wall, 0, 0, size, 0, size, texture) + BoxBrush(size, size + wall, 0, size, 0, size, texture) +
-           BoxBrush(0, size, -wall, 0, 0, size, texture) + BoxBrush(0, size, size, size + wall, 0, size, texture);
+    return BoxBrush(0, size, 0, size, -wall, 0, texture) +
+           BoxBrush(0, size, 0, size, size, size + wall, texture) +
+           BoxBrush(-wall, 0, 0, size, 0, size, texture) +
+           BoxBrush(size, size + wall, 0, size, 0, size, texture) +
+           BoxBrush(0, size, -wall, 0, 0, size, texture) +
+           BoxBrush(0, size, size, size + wall, 0, size, texture);
   }
   static Vec3 Pos(const CompiledMap& m, int32_t v) {
     const ibsp::Vertex& o = m.vertices[static_cast<size_t>(v)];
@@ -84,14 +89,20 @@ TEST_F(MapCompiler, SolidBrushesHideTheFacesInsideAndAgainstThem) {
   };
   const Case cases[] = {
       {"one cube", BoxBrush(0, 64, 0, 64, 0, 64, "test/a"), 6},
-      {"two cubes side by side", BoxBrush(0, 64, 0, 64, 0, 64, "test/a") + BoxBrush(64, 128, 0, 64, 0, 64, "test/a"), 10},
-      {"a cube on a larger slab", BoxBrush(0, 256, 0, 256, -64, 0, "test/a") + BoxBrush(64, 128, 64, 128, 0, 64, "test/a"),
+      {"two cubes side by side",
+       BoxBrush(0, 64, 0, 64, 0, 64, "test/a") + BoxBrush(64, 128, 0, 64, 0, 64, "test/a"), 10},
+      {"a cube on a larger slab",
+       BoxBrush(0, 256, 0, 256, -64, 0, "test/a") + BoxBrush(64, 128, 64, 128, 0, 64, "test/a"),
        // slab: 5 whole sides and its top cut around the cube's foot (4 pieces); cube: 5 sides
        5 + 4 + 5},
-      {"a cube inside a larger one", BoxBrush(0, 256, 0, 256, 0, 256, "test/a") + BoxBrush(64, 128, 64, 128, 64, 128, "test/a"), 6},
-      {"two equal cubes", BoxBrush(0, 64, 0, 64, 0, 64, "test/a") + BoxBrush(0, 64, 0, 64, 0, 64, "test/a"), 6},
-      {"a clip brush hides nothing", BoxBrush(0, 64, 0, 64, 0, 64, "test/a") + BoxBrush(64, 128, 0, 64, 0, 64, "common/clip"), 6},
-      {"a transparent brush hides nothing", BoxBrush(0, 64, 0, 64, 0, 64, "test/a") + BoxBrush(64, 128, 0, 64, 0, 64, "test/alpha_glass"), 6 + 5},
+      {"a cube inside a larger one",
+       BoxBrush(0, 256, 0, 256, 0, 256, "test/a") + BoxBrush(64, 128, 64, 128, 64, 128, "test/a"), 6},
+      {"two equal cubes", BoxBrush(0, 64, 0, 64, 0, 64, "test/a") + BoxBrush(0, 64, 0, 64, 0, 64, "test/a"),
+       6},
+      {"a clip brush hides nothing",
+       BoxBrush(0, 64, 0, 64, 0, 64, "test/a") + BoxBrush(64, 128, 0, 64, 0, 64, "common/clip"), 6},
+      {"a transparent brush hides nothing",
+       BoxBrush(0, 64, 0, 64, 0, 64, "test/a") + BoxBrush(64, 128, 0, 64, 0, 64, "test/alpha_glass"), 6 + 5},
   };
   for (const Case& c : cases) {
     const CompiledMap m = Build(World(c.brushes));
@@ -119,7 +130,8 @@ TEST_F(MapCompiler, BrushesThatEncloseNoSpaceAreLeftOutWithAWarning) {
   };
   const Case cases[] = {
       {"five sides", brush(0, 5, ""), "not closed"},
-      {"a side of points in a line", brush(1, 6, "( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) test/a 0 0 0 1 1\n"), "in a line"},
+      {"a side of points in a line", brush(1, 6, "( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) test/a 0 0 0 1 1\n"),
+       "in a line"},
       {"flat", BoxBrush(0, 64, 0, 64, 0, 0, "test/a"), "without volume"},
   };
   for (const Case& c : cases) {
@@ -134,7 +146,8 @@ TEST_F(MapCompiler, BrushesThatEncloseNoSpaceAreLeftOutWithAWarning) {
 }
 
 TEST_F(MapCompiler, CaulkAndInvisibleMarkersAreNotDrawn) {
-  const std::array<std::string, 6> sides = {"test/a", "common/caulk", "common/nodraw", "castle/blockwall", "COMMON/Caulk", "common/trigger"};
+  const std::array<std::string, 6> sides = {"test/a",           "common/caulk", "common/nodraw",
+                                            "castle/blockwall", "COMMON/Caulk", "common/trigger"};
   const CompiledMap m = Build(World(BoxBrush(0, 64, 0, 64, 0, 64, sides)));
   ASSERT_EQ(m.faces.size(), 1u);
   EXPECT_FLOAT_EQ(m.faces[0].normal[2], 1.0f);
@@ -144,10 +157,13 @@ TEST_F(MapCompiler, CaulkAndInvisibleMarkersAreNotDrawn) {
 }
 
 TEST_F(MapCompiler, ModelAndFaceTablesAgreeAndTheFileReadsBack) {
-  const std::string door = EntityText({{"classname", "func_door"}, {"angle", "90"}},
-                                      BoxBrush(512, 640, 0, 16, 0, 128, "test/a") + BoxBrush(640, 768, 0, 16, 0, 128, "test/a"));
-  const std::string group = EntityText({{"classname", "func_group"}}, BoxBrush(0, 64, 200, 264, 0, 64, "test/a"));
-  const CompiledMap m = Build(World(BoxBrush(0, 64, 0, 64, 0, 64, "test/a")) + group + Light("300 300 64", "200") + door);
+  const std::string door =
+      EntityText({{"classname", "func_door"}, {"angle", "90"}},
+                 BoxBrush(512, 640, 0, 16, 0, 128, "test/a") + BoxBrush(640, 768, 0, 16, 0, 128, "test/a"));
+  const std::string group =
+      EntityText({{"classname", "func_group"}}, BoxBrush(0, 64, 200, 264, 0, 64, "test/a"));
+  const CompiledMap m =
+      Build(World(BoxBrush(0, 64, 0, 64, 0, 64, "test/a")) + group + Light("300 300 64", "200") + door);
   ASSERT_EQ(m.models.size(), 2u);
   EXPECT_EQ(m.models[0].firstFace, 0);
   EXPECT_EQ(m.models[0].faceCount, 12);  // the world's cube and the func_group's cube
@@ -191,15 +207,18 @@ TEST_F(MapCompiler, ModelAndFaceTablesAgreeAndTheFileReadsBack) {
     for (size_t j = i + 1; j < m.faces.size(); ++j) {
       const ibsp::Face& b = m.faces[j];
       if (a.lightmap != b.lightmap) continue;
-      const bool apart = a.lmCorner[0] + a.lmSize[0] + 1 <= b.lmCorner[0] - 1 || b.lmCorner[0] + b.lmSize[0] + 1 <= a.lmCorner[0] - 1 ||
-                         a.lmCorner[1] + a.lmSize[1] + 1 <= b.lmCorner[1] - 1 || b.lmCorner[1] + b.lmSize[1] + 1 <= a.lmCorner[1] - 1;
+      const bool apart = a.lmCorner[0] + a.lmSize[0] + 1 <= b.lmCorner[0] - 1 ||
+                         b.lmCorner[0] + b.lmSize[0] + 1 <= a.lmCorner[0] - 1 ||
+                         a.lmCorner[1] + a.lmSize[1] + 1 <= b.lmCorner[1] - 1 ||
+                         b.lmCorner[1] + b.lmSize[1] + 1 <= a.lmCorner[1] - 1;
       EXPECT_TRUE(apart) << i << " and " << j;
     }
   }
-  EXPECT_EQ(m.entities,
-            "{\n\"classname\" \"worldspawn\"\n}\n"
-            "{\n\"classname\" \"light\"\n\"origin\" \"300 300 64\"\n\"_color\" \"1 1 1\"\n\"light\" \"200\"\n}\n"
-            "{\n\"classname\" \"func_door\"\n\"angle\" \"90\"\n\"model\" \"*1\"\n}\n");
+  EXPECT_EQ(
+      m.entities,
+      "{\n\"classname\" \"worldspawn\"\n}\n"
+      "{\n\"classname\" \"light\"\n\"origin\" \"300 300 64\"\n\"_color\" \"1 1 1\"\n\"light\" \"200\"\n}\n"
+      "{\n\"classname\" \"func_door\"\n\"angle\" \"90\"\n\"model\" \"*1\"\n}\n");
 
   // The game's own reader takes the file whole.
   game::BspFile file;
@@ -225,7 +244,8 @@ TEST_F(MapCompiler, TextureCoordinatesFollowTheSideProjectionAndImageSize) {
   };
   const Case cases[] = {
       {"floor, plain", "test/a 0 0 0 0.5 0.5 0 0 0", 0, 0, 128.0f / 64, 128.0f / 32},
-      {"floor, offsets and scales", "test/a 16 8 0 0.5 0.25 0 0 0", 0, 0, (128.0f + 16) / 64, (256.0f + 8) / 32},
+      {"floor, offsets and scales", "test/a 16 8 0 0.5 0.25 0 0 0", 0, 0, (128.0f + 16) / 64,
+       (256.0f + 8) / 32},
       {"floor, turned 90", "test/a 0 0 90 1 1 0 0 0", 0, 0, -64.0f / 64, 64.0f / 32},
       {"east wall", "test/a 0 0 0 0.5 0.5 0 0 0", 2, -16, -128.0f / 64, 32.0f / 32},
   };
@@ -281,8 +301,11 @@ TEST_F(MapCompiler, LightFallsOffWithDistanceAndPillarsCastShadows) {
   // The gutter around a block repeats its edge luxels.
   for (const ibsp::Face* f : FacesWithNormal(m, 0, 0, 1)) {
     const auto& page = m.lightmaps[static_cast<size_t>(f->lightmap)];
-    auto red = [&](int x, int y) { return page[(static_cast<size_t>(y) * kLightmapSize + static_cast<size_t>(x)) * 3]; };
-    const int x0 = f->lmCorner[0], y0 = f->lmCorner[1], x1 = x0 + f->lmSize[0] - 1, y1 = y0 + f->lmSize[1] - 1;
+    auto red = [&](int x, int y) {
+      return page[(static_cast<size_t>(y) * kLightmapSize + static_cast<size_t>(x)) * 3];
+    };
+    const int x0 = f->lmCorner[0], y0 = f->lmCorner[1], x1 = x0 + f->lmSize[0] - 1,
+              y1 = y0 + f->lmSize[1] - 1;
     for (int y = y0; y <= y1; ++y) {
       EXPECT_EQ(red(x0 - 1, y), red(x0, y));
       EXPECT_EQ(red(x1 + 1, y), red(x1, y));
@@ -291,7 +314,8 @@ TEST_F(MapCompiler, LightFallsOffWithDistanceAndPillarsCastShadows) {
     EXPECT_EQ(red(x1 + 1, y1 + 1), red(x1, y1));
   }
   // A light sunk into a ceiling slab still lights the floor below it.
-  const CompiledMap sunk = Build(World(floor + BoxBrush(0, 512, 0, 512, 120, 136, "test/a")) + Light("256 256 128", "300"));
+  const CompiledMap sunk =
+      Build(World(floor + BoxBrush(0, 512, 0, 512, 120, 136, "test/a")) + Light("256 256 128", "300"));
   EXPECT_GT(LuxelAt(sunk, 0, 0, 1, 256, 256, 0), ambient + 100);
   // Beyond the radius only the ambient floor is left.
   EXPECT_EQ(LuxelAt(m, 0, 0, 1, 500, 500, 0), ambient);
@@ -317,7 +341,8 @@ TEST_F(MapCompiler, WritesNumberedLightmapPagesAfterRemovingOldOnes) {
     EXPECT_EQ(page->Width(), 128);
     // Row 0 of the image is row 0 of the page.
     const auto& rgb = m.lightmaps[i];
-    EXPECT_EQ(page->ReadPixel(5, 0) & 0xFFFFFFu, (uint32_t{rgb[15]} << 16) | (uint32_t{rgb[16]} << 8) | rgb[17]);
+    EXPECT_EQ(page->ReadPixel(5, 0) & 0xFFFFFFu,
+              (uint32_t{rgb[15]} << 16) | (uint32_t{rgb[16]} << 8) | rgb[17]);
   }
   char after[64];
   std::snprintf(after, sizeof after, "out/level/lm_%04zu.tga", m.lightmaps.size());
@@ -342,7 +367,9 @@ TEST_F(MapCompiler, PatchesAreTessellatedOrSkippedWithAWarning) {
   EXPECT_FLOAT_EQ(top, 32.0f);
   EXPECT_TRUE(warnings_.empty());
 
-  const std::string even = "{\npatchDef2\n{\ntest/a\n( 2 2 0 0 0 )\n(\n( ( 0 0 0 0 0 ) ( 1 0 0 0 0 ) )\n( ( 0 1 0 0 0 ) ( 1 1 0 0 0 ) )\n)\n}\n}\n";
+  const std::string even =
+      "{\npatchDef2\n{\ntest/a\n( 2 2 0 0 0 )\n(\n( ( 0 0 0 0 0 ) ( 1 0 0 0 0 ) )\n( ( 0 1 0 0 0 ) ( 1 1 0 0 "
+      "0 ) )\n)\n}\n}\n";
   EXPECT_TRUE(Build(World(even)).faces.empty());
   ASSERT_EQ(warnings_.size(), 1u);
   EXPECT_NE(warnings_[0].find("skipped"), std::string::npos);

@@ -47,8 +47,10 @@ TEST(MapCompilerGL, ALitFloorShowsItsLightmapFromAbove) {
 
   ASSERT_TRUE(testing::MakeLoaderDataTree(0xFFFFFFFFu));
   const std::string text =
-      testing::EntityText({{"classname", "worldspawn"}}, testing::BoxBrush(0, 512, 0, 512, -16, 0, "test/a")) +
-      testing::EntityText({{"classname", "light"}, {"origin", "256 256 64"}, {"_color", "1 1 1"}, {"light", "200"}});
+      testing::EntityText({{"classname", "worldspawn"}},
+                          testing::BoxBrush(0, 512, 0, 512, -16, 0, "test/a")) +
+      testing::EntityText(
+          {{"classname", "light"}, {"origin", "256 256 64"}, {"_color", "1 1 1"}, {"light", "200"}});
   ASSERT_EQ(testing::CompileInto(text, "lit"), "");
 
   game::BaseColour[0] = game::BaseColour[1] = game::BaseColour[2] = 0;
@@ -78,7 +80,8 @@ TEST(MapCompilerGL, ALitFloorShowsItsLightmapFromAbove) {
       }
     EXPECT_EQ(blue, 0) << "the floor does not cover the view: culled, or seen from below";
     const int middle = Brightness(frame, kSize / 2, kSize / 2);
-    for (const auto& [x, y] : {std::pair{1, 1}, std::pair{kSize - 2, 1}, std::pair{1, kSize - 2}, std::pair{kSize - 2, kSize - 2}})
+    for (const auto& [x, y] :
+         {std::pair{1, 1}, std::pair{kSize - 2, 1}, std::pair{1, kSize - 2}, std::pair{kSize - 2, kSize - 2}})
       EXPECT_GT(middle, Brightness(frame, x, y) + 60) << x << "," << y;
     engine::FreeEntity(camera);
     map.Unload();

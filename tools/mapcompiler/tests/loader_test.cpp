@@ -60,7 +60,8 @@ class MapCompilerLoader : public ::testing::Test {
 
   static int Triangles(engine::Entity mesh) {
     int n = 0;
-    for (int s = 1; s <= engine::CountSurfaces(mesh); ++s) n += engine::CountTriangles(engine::GetSurface(mesh, s));
+    for (int s = 1; s <= engine::CountSurfaces(mesh); ++s)
+      n += engine::CountTriangles(engine::GetSurface(mesh, s));
     return n;
   }
 };
@@ -70,10 +71,14 @@ TEST_F(MapCompilerLoader, TheEngineSeesARoomsFacesFromInside) {
   // A room 256 wide, 384 deep and 128 high, lit from its middle.
   const std::string text =
       testing::EntityText({{"classname", "worldspawn"}},
-                          testing::BoxBrush(0, 256, 0, 384, -16, 0, "test/a") + testing::BoxBrush(0, 256, 0, 384, 128, 144, "test/a") +
-                              testing::BoxBrush(-16, 0, 0, 384, 0, 128, "test/a") + testing::BoxBrush(256, 272, 0, 384, 0, 128, "test/a") +
-                              testing::BoxBrush(0, 256, -16, 0, 0, 128, "test/a") + testing::BoxBrush(0, 256, 384, 400, 0, 128, "test/a")) +
-      testing::EntityText({{"classname", "light"}, {"origin", "128 192 64"}, {"_color", "1 1 1"}, {"light", "300"}});
+                          testing::BoxBrush(0, 256, 0, 384, -16, 0, "test/a") +
+                              testing::BoxBrush(0, 256, 0, 384, 128, 144, "test/a") +
+                              testing::BoxBrush(-16, 0, 0, 384, 0, 128, "test/a") +
+                              testing::BoxBrush(256, 272, 0, 384, 0, 128, "test/a") +
+                              testing::BoxBrush(0, 256, -16, 0, 0, 128, "test/a") +
+                              testing::BoxBrush(0, 256, 384, 400, 0, 128, "test/a")) +
+      testing::EntityText(
+          {{"classname", "light"}, {"origin", "128 192 64"}, {"_color", "1 1 1"}, {"light", "300"}});
   ASSERT_EQ(testing::CompileInto(text, "room"), "");
 
   const auto map = LoadLevel("room");
@@ -81,7 +86,8 @@ TEST_F(MapCompilerLoader, TheEngineSeesARoomsFacesFromInside) {
   EXPECT_GT(map->LIGHTMAPCOUNT, 0);
   const engine::Entity mesh = map->MESH[0];
   // The room's middle in engine axes (x, z up, y), relative to the mesh's origin.
-  const float cx = 128 - engine::EntityX(mesh, true), cy = 64 - engine::EntityY(mesh, true), cz = 192 - engine::EntityZ(mesh, true);
+  const float cx = 128 - engine::EntityX(mesh, true), cy = 64 - engine::EntityY(mesh, true),
+              cz = 192 - engine::EntityZ(mesh, true);
   int triangles = 0;
   for (int s = 1; s <= engine::CountSurfaces(mesh); ++s) {
     const engine::Surface surf = engine::GetSurface(mesh, s);
@@ -95,7 +101,8 @@ TEST_F(MapCompilerLoader, TheEngineSeesARoomsFacesFromInside) {
       }
       const float e1[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
       const float e2[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
-      const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+      const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                          e1[0] * e2[1] - e1[1] * e2[0]};
       // The left-handed scene draws clockwise triangles, whose cross product points at the viewer.
       const float toViewer = n[0] * (cx - p[0][0]) + n[1] * (cy - p[0][1]) + n[2] * (cz - p[0][2]);
       EXPECT_GT(toViewer, 0) << "surface " << s << " triangle " << t;
@@ -148,7 +155,8 @@ TEST_F(MapCompilerLoader, ShippedLevelsLoadWithTheirTexturesLightmapsAndEntities
       double x = 0, y = 0;
       std::istringstream(e.Value("origin")) >> x >> y;
       // Map y is the engine's z; the cell is the integer part of |coordinate| / 128.
-      expected[{static_cast<int>(std::fabs(std::floor(x)) / 128), static_cast<int>(std::fabs(std::floor(y)) / 128)}] = cls;
+      expected[{static_cast<int>(std::fabs(std::floor(x)) / 128),
+                static_cast<int>(std::fabs(std::floor(y)) / 128)}] = cls;
       stairs += cls == "info_stair";
     }
     EXPECT_GT(stairs, 0);
@@ -160,7 +168,8 @@ TEST_F(MapCompilerLoader, ShippedLevelsLoadWithTheirTexturesLightmapsAndEntities
     EXPECT_EQ(map->LIGHTS, lights);
     EXPECT_EQ(map->GAMEMODELS, models);
     for (const auto& [cell, cls] : expected) {
-      const game::TBSPentities* e = map->MAPINFO[static_cast<size_t>(cell.first)][static_cast<size_t>(cell.second)];
+      const game::TBSPentities* e =
+          map->MAPINFO[static_cast<size_t>(cell.first)][static_cast<size_t>(cell.second)];
       ASSERT_NE(e, nullptr) << cell.first << "x" << cell.second;
       EXPECT_EQ(e->ClassName, cls) << cell.first << "x" << cell.second;
     }

@@ -22,8 +22,9 @@ std::string BoxBrush(int x0, int x1, int y0, int y1, int z0, int z1, const std::
     const std::string& tex = t[static_cast<size_t>(f)];
     const std::string spec = tex.find(' ') == std::string::npos ? tex + " 0 0 0 0.5 0.5 0 0 0" : tex;
     char line[320];
-    std::snprintf(line, sizeof line, "( %d %d %d ) ( %d %d %d ) ( %d %d %d ) %s\n", P[f][0][0], P[f][0][1], P[f][0][2],
-                  P[f][1][0], P[f][1][1], P[f][1][2], P[f][2][0], P[f][2][1], P[f][2][2], spec.c_str());
+    std::snprintf(line, sizeof line, "( %d %d %d ) ( %d %d %d ) ( %d %d %d ) %s\n", P[f][0][0], P[f][0][1],
+                  P[f][0][2], P[f][1][0], P[f][1][1], P[f][1][2], P[f][2][0], P[f][2][1], P[f][2][2],
+                  spec.c_str());
     s += line;
   }
   return s + "}\n";
@@ -33,7 +34,8 @@ std::string BoxBrush(int x0, int x1, int y0, int y1, int z0, int z1, const std::
   return BoxBrush(x0, x1, y0, y1, z0, z1, {texture, texture, texture, texture, texture, texture});
 }
 
-std::string EntityText(const std::vector<std::pair<std::string, std::string>>& keys, const std::string& body) {
+std::string EntityText(const std::vector<std::pair<std::string, std::string>>& keys,
+                       const std::string& body) {
   std::string s = "{\n";
   for (const auto& [k, v] : keys) s += "\"" + k + "\" \"" + v + "\"\n";
   return s + body + "}\n";
@@ -44,7 +46,8 @@ bool MakeLoaderDataTree(uint32_t testColour) {
   std::error_code ec;
   fs::create_directories("data/maps", ec);
   fs::create_directories("data/textures/test", ec);
-  fs::copy(VR_SOURCE_DIR "/data/shader", "data/shader", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  fs::copy(VR_SOURCE_DIR "/data/shader", "data/shader",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
   const bool ok = !ec && rt::SavePixmapPNG(rt::Pixmap(2, 2, 0xFF808080u), "data/textures/nodiffuse.png") &&
                   rt::SavePixmapPNG(rt::Pixmap(2, 2, 0xFF8080FFu), "data/textures/nonormals.png") &&
                   rt::SavePixmapPNG(rt::Pixmap(8, 8, testColour), "data/textures/test/a.png");
@@ -56,13 +59,15 @@ std::string CompileInto(const std::string& text, const std::string& name) {
   MapError error;
   const auto source = ReadMapSource(text, error);
   if (!source) return error.Text();
-  return WriteCompiledMap(CompileMap(*source, CompileOptions{}), "data/maps/" + name + ".bsp", "data/maps/" + name);
+  return WriteCompiledMap(CompileMap(*source, CompileOptions{}), "data/maps/" + name + ".bsp",
+                          "data/maps/" + name);
 }
 
 std::vector<const ibsp::Face*> FacesWithNormal(const CompiledMap& map, float nx, float ny, float nz) {
   std::vector<const ibsp::Face*> out;
   for (const ibsp::Face& f : map.faces)
-    if (std::fabs(f.normal[0] - nx) < 1e-4f && std::fabs(f.normal[1] - ny) < 1e-4f && std::fabs(f.normal[2] - nz) < 1e-4f)
+    if (std::fabs(f.normal[0] - nx) < 1e-4f && std::fabs(f.normal[1] - ny) < 1e-4f &&
+        std::fabs(f.normal[2] - nz) < 1e-4f)
       out.push_back(&f);
   return out;
 }
@@ -93,9 +98,11 @@ int LuxelRed(const CompiledMap& map, const ibsp::Face& face, float x, float y, f
   const int px = face.lmCorner[0] + static_cast<int>(std::lround(u));
   const int py = face.lmCorner[1] + static_cast<int>(std::lround(v));
   if (face.lightmap < 0 || static_cast<size_t>(face.lightmap) >= map.lightmaps.size()) return -1;
-  if (px < face.lmCorner[0] || py < face.lmCorner[1] || px >= face.lmCorner[0] + face.lmSize[0] || py >= face.lmCorner[1] + face.lmSize[1])
+  if (px < face.lmCorner[0] || py < face.lmCorner[1] || px >= face.lmCorner[0] + face.lmSize[0] ||
+      py >= face.lmCorner[1] + face.lmSize[1])
     return -1;
-  return map.lightmaps[static_cast<size_t>(face.lightmap)][(static_cast<size_t>(py) * kLightmapSize + static_cast<size_t>(px)) * 3];
+  return map.lightmaps[static_cast<size_t>(face.lightmap)]
+                      [(static_cast<size_t>(py) * kLightmapSize + static_cast<size_t>(px)) * 3];
 }
 
 }  // namespace mapc::testing

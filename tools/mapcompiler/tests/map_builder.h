@@ -14,9 +14,11 @@ namespace mapc::testing {
 
 // Face order: top, north (+y), east (+x), bottom, south (-y), west (-x). A texture text with a
 // blank is the whole face texture (name, offsets, rotation, scales, flags).
-std::string BoxBrush(int x0, int x1, int y0, int y1, int z0, int z1, const std::array<std::string, 6>& textures);
+std::string BoxBrush(int x0, int x1, int y0, int y1, int z0, int z1,
+                     const std::array<std::string, 6>& textures);
 std::string BoxBrush(int x0, int x1, int y0, int y1, int z0, int z1, const std::string& texture);
-std::string EntityText(const std::vector<std::pair<std::string, std::string>>& keys, const std::string& body = "");
+std::string EntityText(const std::vector<std::pair<std::string, std::string>>& keys,
+                       const std::string& body = "");
 
 // A data tree for the game's loader in the working folder: the shipped map shaders, the
 // fallback images and "test/a" of one colour (0xAARRGGBB). False when a file cannot be made.

@@ -30,12 +30,15 @@ ProgramRun Compile(const std::string& args) {
   return run;
 }
 
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 TEST(MapCompilerProgram, WritesTheMapAndItsLightmapFolderBesideTheSourceOrIntoOutdir) {
   fs::create_directories("work/data/maps");
   fs::create_directories("work/data/textures");
-  const std::string map = mapc::testing::EntityText({{"classname", "worldspawn"}}, mapc::testing::BoxBrush(0, 64, 0, 64, 0, 64, "t/a"));
+  const std::string map = mapc::testing::EntityText({{"classname", "worldspawn"}},
+                                                    mapc::testing::BoxBrush(0, 64, 0, 64, 0, 64, "t/a"));
   Write("work/data/maps/level.map", map);
   ProgramRun run = Compile("work/data/maps/level.map");
   ASSERT_EQ(run.code, 0) << run.output;
@@ -59,9 +62,11 @@ TEST(MapCompilerProgram, BrokenInputEndsWithTheLineAndACodeAndKeepsTheOldMap) {
     const char* words;
   };
   const Case cases[] = {
-      {"open brush", "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) t 0 0 0 1 1\n", "work/bad.map:5: open brush"},
+      {"open brush", "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) t 0 0 0 1 1\n",
+       "work/bad.map:5: open brush"},
       {"missing brace", "{\n\"classname\" \"light\"\n\n", "work/bad.map:4: missing"},
-      {"not a number", "{\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 o ) t 0 0 0 1 1\n}\n}\n", "work/bad.map:3: expected a number"},
+      {"not a number", "{\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 o ) t 0 0 0 1 1\n}\n}\n",
+       "work/bad.map:3: expected a number"},
   };
   Write("work/bad.bsp", "old");
   for (const Case& c : cases) {

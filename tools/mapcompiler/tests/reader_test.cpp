@@ -15,11 +15,19 @@ TEST(MapCompilerReader, ReadsTheFormsPrefabTextBrings) {
   };
   const std::string side = kSide;
   const Case cases[] = {
-      {"carriage returns and tabs", "{\r\n\"classname\"\t\"worldspawn\"\r\n{\r\n" + side + "\r\n}\r\n}\r\n", 1, 1, 1},
-      {"extra blanks between points", "{\n\"classname\" \"worldspawn\"\n{\n(  0 0   0 )   ( 0 1 0 )(1 0 0)  t  0 0 0 1 1\n}\n}\n", 1, 1, 1},
-      {"repeated comments", "// one\n// two\n//\n{\n// three\n\"classname\" \"worldspawn\"\n// brush 0\n// brush 0\n{\n" + side + "\n}\n}\n", 1, 1, 1},
-      {"faces without flags", "{\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) t 0 0 0 1 1\n( 0 0 1 ) ( 1 0 1 ) ( 0 1 1 ) t 0 0 0 1 1\n}\n}\n", 1, 1, 2},
-      {"two entities, the second without brushes", "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"light\"\n}\n", 2, 0, 0},
+      {"carriage returns and tabs", "{\r\n\"classname\"\t\"worldspawn\"\r\n{\r\n" + side + "\r\n}\r\n}\r\n",
+       1, 1, 1},
+      {"extra blanks between points",
+       "{\n\"classname\" \"worldspawn\"\n{\n(  0 0   0 )   ( 0 1 0 )(1 0 0)  t  0 0 0 1 1\n}\n}\n", 1, 1, 1},
+      {"repeated comments",
+       "// one\n// two\n//\n{\n// three\n\"classname\" \"worldspawn\"\n// brush 0\n// brush 0\n{\n" + side +
+           "\n}\n}\n",
+       1, 1, 1},
+      {"faces without flags",
+       "{\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) t 0 0 0 1 1\n( 0 0 1 ) ( 1 0 1 ) ( 0 1 1 ) t 0 0 0 1 1\n}\n}\n",
+       1, 1, 2},
+      {"two entities, the second without brushes",
+       "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"light\"\n}\n", 2, 0, 0},
       {"empty file", "", 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -87,18 +95,24 @@ TEST(MapCompilerReader, BrokenInputsNameTheLine) {
   const Case cases[] = {
       {"open brush", "{\n\"classname\" \"worldspawn\"\n{\n" + side + "\n", 5, "open brush"},
       {"missing entity brace", "{\n\"classname\" \"light\"\n", 3, "missing \"}\""},
-      {"number that is not one", "{\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 zero ) t 0 0 0 1 1\n}\n}\n", 3, "expected a number, found \"zero\""},
-      {"number that is not one (scale)", "{\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) t 0 0 0 1 1e\n}\n}\n", 3, "expected a number"},
-      {"infinite number", "{\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 inf ) t 0 0 0 1 1\n}\n}\n", 3, "expected a number"},
-      {"number out of range", "{\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 1e300 ) t 0 0 0 1 1\n}\n}\n", 3, "out of range"},
+      {"number that is not one", "{\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 zero ) t 0 0 0 1 1\n}\n}\n", 3,
+       "expected a number, found \"zero\""},
+      {"number that is not one (scale)", "{\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) t 0 0 0 1 1e\n}\n}\n", 3,
+       "expected a number"},
+      {"infinite number", "{\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 inf ) t 0 0 0 1 1\n}\n}\n", 3,
+       "expected a number"},
+      {"number out of range", "{\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 1e300 ) t 0 0 0 1 1\n}\n}\n", 3,
+       "out of range"},
       {"key without value", "{\n\"classname\"\n}\n", 3, "has no quoted value"},
       {"unterminated quote", "{\n\"classname\" \"light\n}\n", 2, "unterminated"},
       {"stray closing brace", "}\n", 1, "expected \"{\""},
-      {"point without parenthesis", "{\n{\n( 0 0 0 ) 0 1 0 ) ( 1 0 0 ) t 0 0 0 1 1\n}\n}\n", 3, "expected \"(\""},
+      {"point without parenthesis", "{\n{\n( 0 0 0 ) 0 1 0 ) ( 1 0 0 ) t 0 0 0 1 1\n}\n}\n", 3,
+       "expected \"(\""},
       {"side without texture", "{\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 )\n}\n}\n", 4, "texture name"},
       {"unknown block", "{\n{\nbrushDef\n{\n}\n}\n}\n", 3, "unsupported block"},
       {"patch of zero size", "{\n{\npatchDef2\n{\nt\n( 0 3 0 0 0 )\n(\n)\n}\n}\n}\n", 6, "bad patch size"},
-      {"patch with a short row", "{\n{\npatchDef2\n{\nt\n( 1 2 0 0 0 )\n(\n( ( 0 0 0 0 0 ) )\n)\n}\n}\n}\n", 8, "expected \"(\""},
+      {"patch with a short row", "{\n{\npatchDef2\n{\nt\n( 1 2 0 0 0 )\n(\n( ( 0 0 0 0 0 ) )\n)\n}\n}\n}\n",
+       8, "expected \"(\""},
   };
   for (const Case& c : cases) {
     MapError error;

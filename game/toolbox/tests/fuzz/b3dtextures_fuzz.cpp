@@ -1,10 +1,10 @@
 // Fuzz target: the toolbox's B3D texture-name reader on arbitrary bytes (it reads from a file,
 // so the bytes go through a temporary file first).
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "game/toolbox/modelwriters.h"
 

@@ -1,11 +1,11 @@
 // Fuzz target: height images of any bytes load into the 524288-byte bank, never past it. The
 // reader takes a path, so each input goes through a scratch file.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "game/toolbox/heightbank.h"
 

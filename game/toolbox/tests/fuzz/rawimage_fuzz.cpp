@@ -1,10 +1,10 @@
 // Fuzz target: greyscale raw images of any bytes must load or be refused, never read out of
 // bounds. The reader takes a stream, so each input goes through a scratch file.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "game/toolbox/pixels.h"
 #include "runtime/core/stream.h"

@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static editor::PrefabTable table;
   const std::string text(reinterpret_cast<const char*>(data), size);
   editor::ApplyPrefabSettings(text, "/nonexistent-prefab-folder/", table, [](const std::string&) {});
-  if (table.PREFAB_CUSTOMS < 0 || table.PREFAB_CUSTOMS >= editor::kPrefabCustomSlots)
-    __builtin_trap();
+  if (table.PREFAB_CUSTOMS < 0 || table.PREFAB_CUSTOMS >= editor::kPrefabCustomSlots) __builtin_trap();
   return 0;
 }

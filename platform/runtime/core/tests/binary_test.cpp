@@ -15,7 +15,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 TEST(ByteReader, ReadsLittleEndianValuesInSequence) {
-  const Bytes data = {0xAB, 0x34, 0x12, 0xFE, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xC0, 0xBF, 0x78, 0x56, 0x34, 0x12};
+  const Bytes data = {0xAB, 0x34, 0x12, 0xFE, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF,
+                      0x00, 0x00, 0xC0, 0xBF, 0x78, 0x56, 0x34, 0x12};
   rt::ByteReader in(data);
   EXPECT_EQ(in.U8(), 0xAB);
   EXPECT_EQ(in.U16(), 0x1234);
@@ -44,7 +45,11 @@ TEST(ByteReader, ReadPastTheEndGivesZeroMovesToTheEndAndFails) {
       {"text without its zero", 0, [](rt::ByteReader& in) { return in.CString().empty(); }},
       {"text at the end", 6, [](rt::ByteReader& in) { return in.CString().empty(); }},
       {"tag over the end", 4, [](rt::ByteReader& in) { return !in.Tag("\5\6\7", 3); }},
-      {"skip over the end", 1, [](rt::ByteReader& in) { in.Skip(6); return true; }},
+      {"skip over the end", 1,
+       [](rt::ByteReader& in) {
+         in.Skip(6);
+         return true;
+       }},
   };
   for (const Case& c : cases) {
     rt::ByteReader in(data);
@@ -78,14 +83,14 @@ TEST(ByteReader, FitsTellsWhetherARunOfRecordsLiesInsideWithoutOverflow) {
     bool fits;
   };
   const Case cases[] = {
-      {0, 10, 10, true},          {90, 1, 10, true},        {91, 1, 10, false},
-      {100, 1, 1, false},         {100, 0, 8, true},        {-1, 1, 1, false},
-      {-5, 0, 8, true},           {kMax, 0, 4, true},       {0, -1, 4, false},
-      {0, 1, -4, false},          {101, 1, 1, false},       {0, kMax / 2, 4, false},
-      {kMax - 1, 2, kMax, false}, {50, 25, 2, true},        {50, 26, 2, false},
+      {0, 10, 10, true},          {90, 1, 10, true}, {91, 1, 10, false}, {100, 1, 1, false},
+      {100, 0, 8, true},          {-1, 1, 1, false}, {-5, 0, 8, true},   {kMax, 0, 4, true},
+      {0, -1, 4, false},          {0, 1, -4, false}, {101, 1, 1, false}, {0, kMax / 2, 4, false},
+      {kMax - 1, 2, kMax, false}, {50, 25, 2, true}, {50, 26, 2, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(in.Fits(c.offset, c.count, c.recordSize), c.fits) << c.offset << " " << c.count << " " << c.recordSize;
+    EXPECT_EQ(in.Fits(c.offset, c.count, c.recordSize), c.fits)
+        << c.offset << " " << c.count << " " << c.recordSize;
     const uint8_t* run = in.Records(c.offset, c.count, c.recordSize);
     EXPECT_EQ(run != nullptr, c.fits) << c.offset << " " << c.count << " " << c.recordSize;
   }
@@ -95,9 +100,9 @@ TEST(ByteReader, FitsTellsWhetherARunOfRecordsLiesInsideWithoutOverflow) {
 TEST(ByteReader, NameFieldsAndZeroEndedText) {
   const Bytes data = {'a', 'b', 0, 'x', 'w', 'x', 'y', 'z', 'h', 'i', 0, 'j'};
   rt::ByteReader in(data);
-  EXPECT_EQ(in.Name(4), "ab");     // text up to the zero; the whole field is passed
-  EXPECT_EQ(in.Name(4), "wxyz");   // a full field has no zero
-  EXPECT_EQ(in.CString(), "hi");   // the cursor moves past the zero
+  EXPECT_EQ(in.Name(4), "ab");    // text up to the zero; the whole field is passed
+  EXPECT_EQ(in.Name(4), "wxyz");  // a full field has no zero
+  EXPECT_EQ(in.CString(), "hi");  // the cursor moves past the zero
   EXPECT_EQ(in.pos(), 11u);
   EXPECT_FALSE(in.failed());
   EXPECT_TRUE(rt::ByteReader(data).Tag("ab", 2));
@@ -146,8 +151,8 @@ TEST(ByteWriter, AppendsLittleEndianValuesAndFields) {
   out.Fill(2, 0xCD);
   out.Align(4);
   out.Align(4);  // already aligned: nothing
-  const Bytes expected = {0xAB, 0x34, 0x12, 0xFE, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xC0, 0xBF, 'a', 'b',
-                          'z',  0,    0,    'h',  'i',  0,    0,    0,    0,    0xCD, 0xCD, 0,    0};
+  const Bytes expected = {0xAB, 0x34, 0x12, 0xFE, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xC0, 0xBF, 'a',
+                          'b',  'z',  0,    0,    'h',  'i',  0,    0,    0,    0,    0xCD, 0xCD, 0,    0};
   EXPECT_EQ(out.bytes(), expected);
   EXPECT_FALSE(out.failed());
 }

@@ -14,7 +14,8 @@ std::vector<std::string> g_calls;
 
 // Each hook appends its context's name and the data it was handed, then passes data on.
 rt::Event* RecordHook(int, rt::Event* data, void* context) {
-  g_calls.push_back(std::string(static_cast<const char*>(context)) + ":" + std::to_string(data ? data->data : -1));
+  g_calls.push_back(std::string(static_cast<const char*>(context)) + ":" +
+                    std::to_string(data ? data->data : -1));
   if (data) data->data += 1;
   return data;
 }
@@ -286,7 +287,7 @@ TEST_F(FakeClock, APollDeliversEveryTickThatCameDue) {
 }
 
 TEST_F(FakeClock, TicksOfSeveralTimersComeInTheOrderOfTheirDueTimes) {
-  auto a = rt::CreateTimer(500.0);  // every 2 ms
+  auto a = rt::CreateTimer(500.0);       // every 2 ms
   auto b = rt::CreateTimer(1000.0 / 3);  // every 3 ms
   now_ += 6;
   const std::vector<const void*> order = TickSources();

@@ -1,10 +1,10 @@
 // Pixmap loading and saving, checked against stb_image as an independent reader.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -84,7 +84,8 @@ struct StbImage {
 StbImage DecodeWithStb(const Bytes& bytes) {
   StbImage out;
   int channels = 0;
-  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &out.w, &out.h, &channels, 4);
+  stbi_uc* rgba =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &out.w, &out.h, &channels, 4);
   if (rgba == nullptr) return out;
   for (int i = 0; i < out.w * out.h; ++i) {
     const stbi_uc* p = rgba + i * 4;
@@ -175,7 +176,8 @@ void WriteTestPng(const std::string& path, const PngSpec& spec) {
   if (spec.colorType == PNG_COLOR_TYPE_RGB_ALPHA) channels = 4;
   if (spec.colorType == PNG_COLOR_TYPE_GRAY_ALPHA) channels = 2;
   const int bytesPerSample = spec.bitDepth == 16 ? 2 : 1;
-  std::vector<std::vector<uint8_t>> rows(h, std::vector<uint8_t>(static_cast<size_t>(w * channels * bytesPerSample), 0));
+  std::vector<std::vector<uint8_t>> rows(
+      h, std::vector<uint8_t>(static_cast<size_t>(w * channels * bytesPerSample), 0));
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       for (int c = 0; c < channels; ++c) {
@@ -186,7 +188,8 @@ void WriteTestPng(const std::string& path, const PngSpec& spec) {
           rows[y][static_cast<size_t>(index * 2 + 1)] = static_cast<uint8_t>(v);
         } else if (spec.bitDepth == 8) {
           const int v = x * 50 + y * 20 + c * 7;
-          rows[y][static_cast<size_t>(index)] = static_cast<uint8_t>(spec.colorType == PNG_COLOR_TYPE_PALETTE ? v % 4 : v);
+          rows[y][static_cast<size_t>(index)] =
+              static_cast<uint8_t>(spec.colorType == PNG_COLOR_TYPE_PALETTE ? v % 4 : v);
         } else {
           // Packed samples: palette indexes 0..3 or grey levels of bitDepth bits, high bits first.
           const int maxValue = spec.colorType == PNG_COLOR_TYPE_PALETTE ? 3 : (1 << spec.bitDepth) - 1;
@@ -280,7 +283,8 @@ TEST(PixmapSave, FailureLeavesNoFileAndKeepsTheOldOne) {
   ASSERT_TRUE(rt::SavePixmapPNG(Pattern(2, 2), "keep.png"));
   EXPECT_TRUE(rt::LoadPixmap("keep.png"));
   int files = 0;
-  for (const auto& entry : fs::directory_iterator(".")) files += entry.path().filename().string().rfind("keep", 0) == 0;
+  for (const auto& entry : fs::directory_iterator("."))
+    files += entry.path().filename().string().rfind("keep", 0) == 0;
   EXPECT_EQ(files, 1);
 }
 
@@ -289,8 +293,8 @@ TEST(PixmapSave, FailureLeavesNoFileAndKeepsTheOldOne) {
 namespace {
 
 struct TgaSpec {
-  int type;    // 2 true colour, 3 grey, 10/11 their RLE forms
-  int depth;   // 8, 24, 32
+  int type;   // 2 true colour, 3 grey, 10/11 their RLE forms
+  int depth;  // 8, 24, 32
   bool topDown;
 };
 
@@ -378,7 +382,8 @@ TEST(PixmapTGA, EveryTypeDepthAndOriginMatchesStb) {
   for (const TgaSpec& spec : {TgaSpec{2, 24, false}, TgaSpec{2, 32, false}, TgaSpec{2, 32, true},
                               TgaSpec{3, 8, false}, TgaSpec{3, 8, true}, TgaSpec{10, 24, true},
                               TgaSpec{10, 32, false}, TgaSpec{11, 8, false}, TgaSpec{10, 32, true}}) {
-    SCOPED_TRACE(testing::Message() << "type " << spec.type << " depth " << spec.depth << " top " << spec.topDown);
+    SCOPED_TRACE(testing::Message() << "type " << spec.type << " depth " << spec.depth << " top "
+                                    << spec.topDown);
     const Bytes file = EncodeTga(src, spec);
     const auto ours = rt::LoadTGA(file.data(), file.size());
     ASSERT_TRUE(ours);
@@ -400,9 +405,9 @@ TEST(PixmapTGA, EveryTypeDepthAndOriginMatchesStb) {
 
 TEST(PixmapTGA, ColourMapOfATrueColourImageIsSkipped) {
   Bytes b = TgaHeader(2, 24, 1, 1, false);
-  b[1] = 1;       // colour map present
-  b[5] = 2;       // two entries
-  b[7] = 24;      // of three bytes
+  b[1] = 1;   // colour map present
+  b[5] = 2;   // two entries
+  b[7] = 24;  // of three bytes
   for (int i = 0; i < 6; ++i) b.push_back(0xEE);
   AppendPixel(b, 0x00123456u, 24);
   const auto p = rt::LoadTGA(b.data(), b.size());
@@ -433,7 +438,8 @@ TEST(PixmapBroken, EveryBrokenFileFailsCleanly) {
     hugePng[at + 3] = 0xA0;
   }
   const uLong crc = crc32(0, hugePng.data() + 12, 17);
-  for (int i = 0; i < 4; ++i) hugePng[29 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i)
+    hugePng[29 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (24 - 8 * i));
   Bytes rleOverrun = TgaHeader(10, 24, 2, 1, false);
   rleOverrun.insert(rleOverrun.end(), {0xFF, 1, 2, 3});  // a run of 128 pixels into an image of 2
 
@@ -457,7 +463,8 @@ TEST(PixmapBroken, EveryBrokenFileFailsCleanly) {
       {"tga of 16 bits", patched(TgaHeader(2, 16, 1, 1, false), 16, 16)},
       {"tga colour-mapped type", patched(tga, 2, 1)},
       {"tga id longer than the file", patched(TgaHeader(2, 24, 1, 1, false), 0, 200)},
-      {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!', '!'}},
+      {"text",
+       Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!', '!'}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

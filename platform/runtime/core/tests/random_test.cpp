@@ -23,9 +23,7 @@ TEST(Random, ASeedRepeatsTheSequence) {
 
 TEST(Random, RandStaysInsideBothBoundsAndReachesThem) {
   rt::SeedRnd(1);
-  const struct {
-    int a, b;
-  } ranges[] = {{5, 25}, {25, 5}, {-3, 3}, {7, 7}, {1, 128}};
+  const struct { int a, b; } ranges[] = {{5, 25}, {25, 5}, {-3, 3}, {7, 7}, {1, 128}};
   for (const auto& r : ranges) {
     const int lo = std::min(r.a, r.b);
     const int hi = std::max(r.a, r.b);

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& path) { return rt::ReadFileBytes(path).value_or(std::vector<uint8_t>{}); }
+std::vector<uint8_t> Bytes(const std::string& path) {
+  return rt::ReadFileBytes(path).value_or(std::vector<uint8_t>{});
+}
 
 }  // namespace
 
@@ -30,8 +32,8 @@ TEST(Stream, WritesLittleEndianAndCrLfAndReadsItBack) {
     EXPECT_TRUE(out->Close());
   }
   const std::vector<uint8_t> expected = {
-      0xFF, 0x45, 0x23, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F, 'a', 'b', 0xE4, '\r', '\n', 'x', 'y', 'z',
-      0, 0, 0, 0, 0, 0, 0xE0, 0xBF, 8, 7, 6, 5, 4, 3, 2, 1};
+      0xFF, 0x45, 0x23, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F, 'a', 'b', 0xE4, '\r', '\n', 'x', 'y',
+      'z',  0,    0,    0,    0,    0,    0,    0xE0, 0xBF, 8,    7,    6,   5,   4,    3,    2,    1};
   EXPECT_EQ(Bytes("s.bin"), expected);
 
   auto in = rt::Stream::OpenRead("s.bin");

@@ -1,12 +1,12 @@
 // Known answers for the runtime's text and number conversions and its byte-text helpers.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <limits>
-#include <clocale>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,13 +18,36 @@ TEST(ToInt, KnownAnswers) {
     const char* text;
     int value;
   } cases[] = {
-      {"", 0},          {"42", 42},        {"  42", 42},       {"\t\r\n 7", 7},   {"-17", -17},
-      {"+5", 5},        {"12abc", 12},     {"1.9", 1},         {"abc", 0},        {"- 5", 0},
-      {"--5", 0},       {"$FF", 255},      {"$ff", 255},       {"-$10", -16},     {"$", 0},
-      {"$G1", 0},       {"$1g", 1},        {"$FFFFFFFF", -1},  {"%1011", 11},     {"%1021", 2},
-      {"-%11", -3},     {"%", 0},          {"%2", 0},          {"0x10", 0},       {"2147483647", 2147483647},
-      {"2147483648", std::numeric_limits<int>::min()},         {"4294967297", 1}, {"007", 7},
-      {"12 34", 12},    {"1e3", 1},
+      {"", 0},
+      {"42", 42},
+      {"  42", 42},
+      {"\t\r\n 7", 7},
+      {"-17", -17},
+      {"+5", 5},
+      {"12abc", 12},
+      {"1.9", 1},
+      {"abc", 0},
+      {"- 5", 0},
+      {"--5", 0},
+      {"$FF", 255},
+      {"$ff", 255},
+      {"-$10", -16},
+      {"$", 0},
+      {"$G1", 0},
+      {"$1g", 1},
+      {"$FFFFFFFF", -1},
+      {"%1011", 11},
+      {"%1021", 2},
+      {"-%11", -3},
+      {"%", 0},
+      {"%2", 0},
+      {"0x10", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", std::numeric_limits<int>::min()},
+      {"4294967297", 1},
+      {"007", 7},
+      {"12 34", 12},
+      {"1e3", 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(rt::ToInt(c.text), c.value) << '"' << c.text << '"';
@@ -43,8 +66,8 @@ TEST(ToDouble, KnownAnswers) {
     const char* text;
     double value;
   } cases[] = {
-      {"1.5", 1.5}, {"  -2.5e3x", -2500.0}, {"abc", 0.0}, {"", 0.0}, {".5", 0.5}, {"+3", 3.0},
-      {"1,5", 1.0}, {"7.", 7.0},            {"-", 0.0},   {"1e-400", 0.0},
+      {"1.5", 1.5}, {"  -2.5e3x", -2500.0}, {"abc", 0.0}, {"", 0.0},  {".5", 0.5},
+      {"+3", 3.0},  {"1,5", 1.0},           {"7.", 7.0},  {"-", 0.0}, {"1e-400", 0.0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(rt::ToDouble(c.text), c.value) << '"' << c.text << '"';
@@ -56,9 +79,20 @@ TEST(ToDouble, KnownAnswers) {
 
 TEST(ScanReal, PlainDecimalsOnlyAndSaturating) {
   const std::pair<const char*, float> cases[] = {
-      {"1.5e2x", 150.0f}, {" -.5", -0.5f}, {"1e", 1.0f}, {"1e+", 1.0f}, {"inf", 0.0f}, {"nan", 0.0f},
-      {"0x10", 0.0f},     {"", 0.0f},      {".", 0.0f},  {"-", 0.0f},   {"3.", 3.0f},  {"1e-99", 0.0f},
-      {"1e99", std::numeric_limits<float>::max()},      {"-1e400", -std::numeric_limits<float>::max()},
+      {"1.5e2x", 150.0f},
+      {" -.5", -0.5f},
+      {"1e", 1.0f},
+      {"1e+", 1.0f},
+      {"inf", 0.0f},
+      {"nan", 0.0f},
+      {"0x10", 0.0f},
+      {"", 0.0f},
+      {".", 0.0f},
+      {"-", 0.0f},
+      {"3.", 3.0f},
+      {"1e-99", 0.0f},
+      {"1e99", std::numeric_limits<float>::max()},
+      {"-1e400", -std::numeric_limits<float>::max()},
       {"+2.25", 2.25f},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(rt::ScanReal(text), value) << '"' << text << '"';
@@ -75,10 +109,10 @@ TEST(TextHelpers, ReplaceAllIsOnePassAndRemoveAllRemovesWhatItForms) {
     const char *text, *from, *to, *replaced, *removed;
   } cases[] = {
       {"models/a/models/b", "models/", "data/", "data/a/data/b", "a/b"},
-      {"aaa", "a", "aa", "aaaaaa", ""},          // replacements are not searched again
-      {"aabb", "ab", "", "ab", ""},              // a removal can join a new occurrence
+      {"aaa", "a", "aa", "aaaaaa", ""},  // replacements are not searched again
+      {"aabb", "ab", "", "ab", ""},      // a removal can join a new occurrence
       {"aabcbc", "abc", "-", "a-bc", ""},
-      {"abc", "", "z", "abc", "abc"},            // an empty pattern changes nothing
+      {"abc", "", "z", "abc", "abc"},  // an empty pattern changes nothing
       {"", "a", "b", "", ""},
       {"ab", "abc", "z", "ab", "ab"},
   };
@@ -101,7 +135,8 @@ TEST(TextHelpers, SplitKeepsEmptyParts) {
       {"a, b,, c", ", ", {"a", "b,", "c"}},
       {"a*b", "", {"a*b"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(rt::Split(c.text, c.separator), c.parts) << c.text << " / " << c.separator;
+  for (const auto& c : cases)
+    EXPECT_EQ(rt::Split(c.text, c.separator), c.parts) << c.text << " / " << c.separator;
 }
 
 TEST(TextHelpers, LowerTouchesOnlyAsciiCapitals) {
@@ -121,9 +156,9 @@ TEST(NumberTexts, FloatAsNineSignificantDigitsWithPointAndZeros) {
     float value;
     const char* text;
   } cases[] = {
-      {1.0f, "1.00000000"},        {128.0f, "128.000000"},     {0.25f, "0.250000000"},
-      {0.0f, "0.00000000"},        {-128.0f, "-128.000000"},   {0.1f, "0.100000001"},
-      {1e20f, "1.00000002e+20"},   {123456789.0f, "123456792."}, {1e-5f, "9.99999975e-06"},
+      {1.0f, "1.00000000"},      {128.0f, "128.000000"},       {0.25f, "0.250000000"},
+      {0.0f, "0.00000000"},      {-128.0f, "-128.000000"},     {0.1f, "0.100000001"},
+      {1e20f, "1.00000002e+20"}, {123456789.0f, "123456792."}, {1e-5f, "9.99999975e-06"},
       {-0.0f, "-0.00000000"},
   };
   for (const auto& c : cases) {

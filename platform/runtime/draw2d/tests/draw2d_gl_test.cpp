@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "runtime/draw2d/draw2d.h"
-#include "runtime/graphics/readback.h"
 #include "runtime/draw2d/tests/gl_test_window.h"
+#include "runtime/graphics/readback.h"
 #include "runtime/graphics/target.h"
 
 namespace {
@@ -37,10 +37,12 @@ class Draw2DPixels : public ::testing::Test {
 
   static Rgb Pixel(int x, int y) {
     const uint32_t argb = rt::ReadBackBuffer(x, y, 1, 1).ReadPixel(0, 0);
-    return {static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255), static_cast<int>(argb & 255)};
+    return {static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255),
+            static_cast<int>(argb & 255)};
   }
   static bool Near(Rgb a, Rgb b, int tolerance = 2) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
   }
   static bool Lit(int x, int y) {
     const Rgb p = Pixel(x, y);
@@ -51,11 +53,11 @@ class Draw2DPixels : public ::testing::Test {
 };
 rt::testing::GLTestWindow* Draw2DPixels::window = nullptr;
 
-#define EXPECT_PIXEL(x, y, expected)                                                                            \
-  do {                                                                                                          \
-    const Rgb got_ = Pixel(x, y);                                                                               \
-    EXPECT_TRUE(Near(got_, expected)) << "pixel (" << (x) << ", " << (y) << ") is " << got_.r << " " << got_.g \
-                                      << " " << got_.b;                                                         \
+#define EXPECT_PIXEL(x, y, expected)                                                               \
+  do {                                                                                             \
+    const Rgb got_ = Pixel(x, y);                                                                  \
+    EXPECT_TRUE(Near(got_, expected))                                                              \
+        << "pixel (" << (x) << ", " << (y) << ") is " << got_.r << " " << got_.g << " " << got_.b; \
   } while (false)
 
 TEST_F(Draw2DPixels, EachBlendModeOverAKnownBackground) {
@@ -69,10 +71,8 @@ TEST_F(Draw2DPixels, EachBlendModeOverAKnownBackground) {
       {rt::BLEND_MASK, 0.5f, {200, 100, 50}},    // alpha at the threshold: drawn opaque
       {rt::BLEND_MASK, 0.25f, {100, 150, 200}},  // below it: left out
       {rt::BLEND_SOLID, 0.25f, {200, 100, 50}},  // alpha does not count
-      {rt::BLEND_ALPHA, 0.5f, {150, 125, 125}},
-      {rt::BLEND_ALPHA, 0.0f, {100, 150, 200}},
-      {rt::BLEND_ADD, 0.5f, {200, 200, 225}},
-      {rt::BLEND_ADD, 1.0f, {255, 250, 250}},    // clamped at 255
+      {rt::BLEND_ALPHA, 0.5f, {150, 125, 125}}, {rt::BLEND_ALPHA, 0.0f, {100, 150, 200}},
+      {rt::BLEND_ADD, 0.5f, {200, 200, 225}},   {rt::BLEND_ADD, 1.0f, {255, 250, 250}},  // clamped at 255
       {rt::BLEND_MULTIPLY, 0.5f, {78, 59, 39}},  // background x colour / 255
   };
   for (const Case& c : cases) {
@@ -135,9 +135,9 @@ TEST_F(Draw2DPixels, OvalFillsItsEllipseOnly) {
   rt::SetColor(255, 255, 0);
   rt::DrawOval(100, 50, 40, 20);
   EXPECT_PIXEL(120, 60, (Rgb{255, 255, 0}));  // centre
-  EXPECT_TRUE(Lit(101, 60));                   // left end of the long axis
-  EXPECT_TRUE(Lit(120, 51));                   // top of the short axis
-  EXPECT_FALSE(Lit(101, 51));                  // bounding box corners stay empty
+  EXPECT_TRUE(Lit(101, 60));                  // left end of the long axis
+  EXPECT_TRUE(Lit(120, 51));                  // top of the short axis
+  EXPECT_FALSE(Lit(101, 51));                 // bounding box corners stay empty
   EXPECT_FALSE(Lit(138, 68));
   EXPECT_FALSE(Lit(99, 60));
   EXPECT_FALSE(Lit(120, 71));
@@ -204,8 +204,8 @@ TEST_F(Draw2DPixels, TextLiesWithinItsMeasuredBox) {
   }
   ASSERT_GE(maxX, 0) << "nothing drawn";
   EXPECT_GE(minX, x);
-  EXPECT_LE(minX, x + 4);           // "H" starts near the pen
-  EXPECT_LT(maxX, x + width);       // the last glyph ends inside the advance
+  EXPECT_LE(minX, x + 4);      // "H" starts near the pen
+  EXPECT_LT(maxX, x + width);  // the last glyph ends inside the advance
   EXPECT_GT(maxX, x + width - 6);
   EXPECT_GE(minY, y);
   EXPECT_LT(maxY, y + height);
@@ -237,8 +237,9 @@ TEST_F(Draw2DPixels, GlyphsFromLaterAtlasPagesAreDrawn) {
   int mismatches = 0, lit = 0;
   for (int y = 0; y < late.height; ++y) {
     for (int x = 0; x < late.width; ++x) {
-      const bool covered = page.coverage[static_cast<size_t>(late.atlasY + y) * static_cast<size_t>(page.width) +
-                                         static_cast<size_t>(late.atlasX + x)] != 0;
+      const bool covered =
+          page.coverage[static_cast<size_t>(late.atlasY + y) * static_cast<size_t>(page.width) +
+                        static_cast<size_t>(late.atlasX + x)] != 0;
       lit += covered;
       mismatches += covered != ((shot.ReadPixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu);
     }

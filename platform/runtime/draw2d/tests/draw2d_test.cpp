@@ -78,11 +78,8 @@ TEST_F(Draw2D, NegativeSizesAreNormalised) {
     float nx, ny, nw, nh;
   };
   const Case cases[] = {
-      {10, 10, 5, 5, 10, 10, 5, 5},
-      {10, 10, -5, 5, 5, 10, 5, 5},
-      {10, 10, 5, -5, 10, 5, 5, 5},
-      {10, 10, -5, -8, 5, 2, 5, 8},
-      {0, 0, 0, -1, 0, -1, 0, 1},
+      {10, 10, 5, 5, 10, 10, 5, 5}, {10, 10, -5, 5, 5, 10, 5, 5}, {10, 10, 5, -5, 10, 5, 5, 5},
+      {10, 10, -5, -8, 5, 2, 5, 8}, {0, 0, 0, -1, 0, -1, 0, 1},
   };
   for (const Case& c : cases) {
     recorder->ClearCalls();
@@ -175,8 +172,8 @@ TEST_F(Draw2D, TextMetricsIgnoreScaleAndControlCharacters) {
     const char* text;
     float width;
   };
-  for (const Case c : {Case{"", 0}, Case{"abc", 30}, Case{"a b", 30}, Case{"a\tb\r\n", 20}, Case{"\x01\x1f", 0},
-                       Case{"\xc3\xa4\xc3\x9f", 20}}) {
+  for (const Case c : {Case{"", 0}, Case{"abc", 30}, Case{"a b", 30}, Case{"a\tb\r\n", 20},
+                       Case{"\x01\x1f", 0}, Case{"\xc3\xa4\xc3\x9f", 20}}) {
     EXPECT_EQ(rt::TextWidth(c.text), c.width) << c.text;
     EXPECT_EQ(rt::TextHeight(c.text), 20.0f) << c.text;
   }
@@ -198,8 +195,8 @@ TEST(Draw2DGeometry, PlacementFollowsOriginScaleAndHandle) {
   EXPECT_EQ(rect.bottom, 37);
 
   const rt::geometry::Box image = rt::geometry::ImageBox(state, {100, 100, 40, 20, 20, 10, 0, 0, 40, 20});
-  EXPECT_EQ(image.left, 70);   // 10 + 100 - 20 * 2
-  EXPECT_EQ(image.top, 90);    // 20 + 100 - 10 * 3
+  EXPECT_EQ(image.left, 70);  // 10 + 100 - 20 * 2
+  EXPECT_EQ(image.top, 90);   // 20 + 100 - 10 * 3
   EXPECT_EQ(image.right, 150);
   EXPECT_EQ(image.bottom, 150);
 
@@ -231,10 +228,10 @@ TEST(Draw2DText, NextCodePointDecodesUtf8AndReplacesBrokenSequences) {
       {"\xc3\xa4", {0xE4}},
       {"\xe2\x82\xac!", {0x20AC, '!'}},
       {"\xf0\x9f\x98\x80", {0x1F600}},
-      {"\xc0\xaf", {0xFFFD, 0xFFFD}},          // overlong
+      {"\xc0\xaf", {0xFFFD, 0xFFFD}},              // overlong
       {"\xed\xa0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
-      {"\xe2\x82", {0xFFFD, 0xFFFD}},          // cut short
-      {"\x80x", {0xFFFD, 'x'}},                // stray continuation byte
+      {"\xe2\x82", {0xFFFD, 0xFFFD}},              // cut short
+      {"\x80x", {0xFFFD, 'x'}},                    // stray continuation byte
       {"\xff", {0xFFFD}},
   };
   for (const Case& c : cases) {
@@ -270,8 +267,11 @@ TEST(Draw2DFonts, WidthMatchesFreeTypeAndHeightIgnoresText) {
     rt::FontRef font = rt::LoadImageFont(c.path, c.size, rt::FONT_SMOOTH);
     ASSERT_NE(font, nullptr) << c.path;
     // "Größe W." with a tab, which counts as nothing.
-    const std::string text = "Gr\xc3\xb6\xc3\x9f" "e\tW.";
-    EXPECT_EQ(font->TextWidth(text), FreeTypeWidth(c.path, c.size, {'G', 'r', 0xF6, 0xDF, 'e', 'W', '.'})) << c.path;
+    const std::string text =
+        "Gr\xc3\xb6\xc3\x9f"
+        "e\tW.";
+    EXPECT_EQ(font->TextWidth(text), FreeTypeWidth(c.path, c.size, {'G', 'r', 0xF6, 0xDF, 'e', 'W', '.'}))
+        << c.path;
     EXPECT_GE(font->Height(), c.size);
     EXPECT_LE(font->Height(), c.size * 2);
     rt::SetImageFont(font);

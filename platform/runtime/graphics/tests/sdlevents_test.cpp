@@ -25,9 +25,9 @@ TEST(SdlEventsTest, KeysCarryVirtualKeyNumbers) {
     SDL_Scancode code;
     int key;
   } cases[] = {
-      {SDL_SCANCODE_LALT, KEY_LALT},      {SDL_SCANCODE_RALT, KEY_RALT},
-      {SDL_SCANCODE_ESCAPE, KEY_ESCAPE},  {SDL_SCANCODE_W, KEY_W},
-      {SDL_SCANCODE_F1, KEY_F1},          {SDL_SCANCODE_KP_MINUS, KEY_NUMSUBTRACT},
+      {SDL_SCANCODE_LALT, KEY_LALT},       {SDL_SCANCODE_RALT, KEY_RALT},
+      {SDL_SCANCODE_ESCAPE, KEY_ESCAPE},   {SDL_SCANCODE_W, KEY_W},
+      {SDL_SCANCODE_F1, KEY_F1},           {SDL_SCANCODE_KP_MINUS, KEY_NUMSUBTRACT},
       {SDL_SCANCODE_GRAVE, KEY_BACKSLASH}, {SDL_SCANCODE_BACKSLASH, KEY_BACKSLASH},
   };
   for (const Case& c : cases) {
@@ -86,8 +86,8 @@ TEST(SdlEventsTest, MouseButtonsMotionAndWheel) {
     Sint32 y;
     Uint32 direction;
     int notches;
-  } wheels[] = {{1, SDL_MOUSEWHEEL_NORMAL, 1}, {-2, SDL_MOUSEWHEEL_NORMAL, -2},
-                {1, SDL_MOUSEWHEEL_FLIPPED, -1}};
+  } wheels[] = {
+      {1, SDL_MOUSEWHEEL_NORMAL, 1}, {-2, SDL_MOUSEWHEEL_NORMAL, -2}, {1, SDL_MOUSEWHEEL_FLIPPED, -1}};
   for (const Wheel& w : wheels) {
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;

@@ -95,7 +95,8 @@ TEST_F(CanvasTest, FlipShowsWhatWasDrawnWithoutAskingForAnotherPaint) {
 TEST_F(CanvasTest, MouseEventsCarryCanvasCoordinates) {
   QWidget* w = GadgetWidget(canvas_);
   const QPointF at(30, 40);
-  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(w, &press);
   QMouseEvent move(QEvent::MouseMove, QPointF(35, 41), w->mapToGlobal(QPointF(35, 41)), Qt::NoButton,
                    Qt::RightButton, Qt::NoModifier);

@@ -10,7 +10,8 @@ namespace {
 std::string SaveAsAfterConfirm(bool saved) {
   if (!saved && Confirm("Warning: the current Map is not saved. Do you want to discard the changes?") == 0)
     return "kept";
-  const std::string path = RequestFile("Select Prefabs Settings", "Prefab Config Files:ini", false, "prefab/");
+  const std::string path =
+      RequestFile("Select Prefabs Settings", "Prefab Config Files:ini", false, "prefab/");
   if (path.empty()) return "cancelled";
   Notify("Loaded " + path);
   return path;
