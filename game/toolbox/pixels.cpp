@@ -3,7 +3,6 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -11,6 +10,7 @@
 #include "game/toolbox/maths.h"
 #include "runtime/core/binary.h"
 #include "runtime/core/replace_file.h"
+#include "runtime/core/text.h"
 
 namespace game {
 
@@ -156,9 +156,7 @@ std::optional<rt::Pixmap> ReadRawImage(rt::Stream* stream) {
 }
 
 bool SaveTGA(const rt::Pixmap& pixmap, std::string path) {
-  std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
-  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (tail != ".tga") path += ".tga";
+  if (rt::Lower(path.size() >= 4 ? path.substr(path.size() - 4) : path) != ".tga") path += ".tga";
   const int w = pixmap.Width(), h = pixmap.Height();
   if (w > 0xFFFF || h > 0xFFFF) return false;  // the header holds 16-bit sizes
   rt::ByteWriter header(18);

@@ -1,7 +1,6 @@
 #include "game/ui/launcher.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 
 #include "game/core/globals.h"
@@ -40,18 +39,12 @@ int LauncherDone = 0;
 
 namespace {
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 // Deep enough for any data tree, and an end to folder links that loop.
 constexpr int kMaxScanDepth = 16;
 
 int ScanMapFolder(const std::string& folder, int depth, int selected) {
   for (const std::string& real : rt::ReadDir(folder)) {
-    const std::string entry = Lower(real);
+    const std::string entry = rt::Lower(real);
     const std::string path = folder + "/" + real;
     if (rt::FileType(path) == rt::FILETYPE_DIR) {
       if (depth < kMaxScanDepth) selected = ScanMapFolder(path, depth + 1, selected);
@@ -167,7 +160,7 @@ LaunchChoice ChooseLaunch(int resolutionIndex, const std::string& mapText, bool 
   return choice;
 }
 
-bool WantsAutoLaunch(const std::string& autoLaunch) { return Lower(autoLaunch) == "true"; }
+bool WantsAutoLaunch(const std::string& autoLaunch) { return rt::Lower(autoLaunch) == "true"; }
 
 void ListResolutions(int width, int height) {
   const ResolutionItems listed = ListResolutionModes(rt::GraphicsModes(), width, height);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/core/text.h"
+
 namespace editor {
 
 namespace {
@@ -24,19 +26,12 @@ std::string Squeeze(const std::string& text) {
 
 }  // namespace
 
-std::string LowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::string RelativeTo(const std::string& path, const std::string& folder) {
   std::string p = Squeeze(Slashes(path));
   std::string f = Squeeze(Slashes(folder));
   if (f.empty()) return p;
-  std::string lp = LowerAscii(p);
-  std::string lf = LowerAscii(f);
+  std::string lp = rt::Lower(p);
+  std::string lf = rt::Lower(f);
   if (lp.size() > lf.size() && lp.compare(0, lf.size(), lf) == 0 &&
       (lf.back() == '/' || lp[lf.size()] == '/')) {
     return p.substr(lf.back() == '/' ? lf.size() : lf.size() + 1);
@@ -46,14 +41,14 @@ std::string RelativeTo(const std::string& path, const std::string& folder) {
 
 std::string StripSuffixNoCase(const std::string& text, std::string_view suffix) {
   if (text.size() >= suffix.size() &&
-      LowerAscii(std::string_view(text).substr(text.size() - suffix.size())) == LowerAscii(suffix))
+      rt::Lower(std::string_view(text).substr(text.size() - suffix.size())) == rt::Lower(suffix))
     return text.substr(0, text.size() - suffix.size());
   return text;
 }
 
 std::string TextureNameFromPath(const std::string& answer, const std::string& textureFolder) {
   if (answer.empty()) return "";
-  std::string name = LowerAscii(RelativeTo(answer, textureFolder));
+  std::string name = rt::Lower(RelativeTo(answer, textureFolder));
   for (std::string_view ext : {".tga", ".jpg", ".png"}) {
     std::string stripped = StripSuffixNoCase(name, ext);
     if (stripped != name) return stripped;

@@ -10,7 +10,6 @@
 
 namespace editor {
 
-std::string LowerAscii(std::string_view text);
 // path relative to folder when path lies inside it (compared case-insensitively, "\" and "/"
 // alike); otherwise path with "\" turned into "/".
 std::string RelativeTo(const std::string& path, const std::string& folder);

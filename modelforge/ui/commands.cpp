@@ -1,12 +1,12 @@
 #include "modelforge/ui/commands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <utility>
 
 #include "modelforge/ui/command_ids.h"
 #include "modelforge/ui/geometry.h"
+#include "runtime/core/text.h"
 
 namespace modelforge::ui {
 
@@ -35,11 +35,6 @@ std::size_t FileNameStart(const std::string& path) {
   return slash == std::string::npos ? 0 : slash + 1;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 const char* DefaultExtension(int filterIndex) {
   switch (filterIndex) {
     case 3: return ".md2";
@@ -59,7 +54,8 @@ ResolvedImport ResolveImportPath(const std::string& path, int filterIndex) {
   const std::size_t name = FileNameStart(path);
   if (path.find('.', name) == std::string::npos) r.path += DefaultExtension(filterIndex);
   const std::size_t dot = r.path.find_last_of('.');
-  const std::string ext = dot == std::string::npos || dot < name ? std::string() : Lower(r.path.substr(dot));
+  const std::string ext =
+      dot == std::string::npos || dot < name ? std::string() : rt::Lower(r.path.substr(dot));
   if (ext == ".md2")
     r.reader = ReaderKind::Md2;
   else if (ext == ".3ds")

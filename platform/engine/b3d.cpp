@@ -2,8 +2,6 @@
 // checked), then builds the entities, so a broken file creates nothing.
 #include "engine/b3d.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <vector>
@@ -343,17 +341,12 @@ Entity LoadAnimMeshFromMemory(const uint8_t* data, size_t size, const std::strin
 Entity LoadAnimMesh(const std::string& path, Entity parent) {
   const std::optional<std::string> resolved = rt::ResolvePath(path);
   if (!resolved) return {};
-  std::ifstream in(*resolved, std::ios::binary);
-  if (!in) return {};
-  in.seekg(0, std::ios::end);
-  const std::streamoff length = in.tellg();
+  const int64_t length = rt::FileSize(*resolved);
   if (length <= 0 || static_cast<unsigned long long>(length) > kMaxFileSize) return {};
-  in.seekg(0, std::ios::beg);
-  std::vector<uint8_t> bytes(static_cast<size_t>(length));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) return {};
-  const size_t slash = resolved->find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : resolved->substr(0, slash);
-  return LoadAnimMeshFromMemory(bytes.data(), bytes.size(), folder, parent);
+  const std::optional<std::vector<uint8_t>> bytes = rt::ReadFileBytes(*resolved);
+  if (!bytes) return {};
+  const std::string folder = rt::ExtractDir(*resolved);
+  return LoadAnimMeshFromMemory(bytes->data(), bytes->size(), folder, parent);
 }
 
 }  // namespace engine

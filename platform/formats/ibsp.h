@@ -20,7 +20,7 @@ namespace ibsp {
 
 inline constexpr std::string_view MAGIC = "IBSP";
 inline constexpr std::int32_t FORMAT_VERSION = 46;
-// Directory entries written: the sixteen lumps below and the visibility data.
+// Directory entries: the seventeen lumps below.
 inline constexpr int LUMP_COUNT = 17;
 
 // The byte where the directory entry of `lump` starts (its offset; the length follows).
@@ -92,8 +92,8 @@ struct Shader {
 };
 
 struct Plane {
-  float normal[3];
-  float dist;
+  float normal[3] = {0, 0, 0};
+  float dist = 0;
 
   void Write(rt::ByteWriter& out) const {
     for (float f : normal) out.F32(f);
@@ -148,7 +148,7 @@ struct Model {
 };
 
 struct Brush {
-  std::int32_t firstSide, sideCount, shader;
+  std::int32_t firstSide = 0, sideCount = 0, shader = 0;
 
   void Write(rt::ByteWriter& out) const {
     out.I32(firstSide);
@@ -158,7 +158,7 @@ struct Brush {
 };
 
 struct BrushSide {
-  std::int32_t plane, shader;
+  std::int32_t plane = 0, shader = 0;
 
   void Write(rt::ByteWriter& out) const {
     out.I32(plane);

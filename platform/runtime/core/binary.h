@@ -65,7 +65,8 @@ class ByteReader {
   bool failed() const { return failed_; }
 
   // True when `count` records of `recordSize` bytes starting at `offset` lie inside the data
-  // (negative values never fit; no records fit anywhere). Computed without overflow.
+  // (a negative count or size never fits; an empty run fits at any offset). Computed without
+  // overflow.
   bool Fits(std::int64_t offset, std::int64_t count, std::int64_t recordSize) const {
     if (count < 0 || recordSize < 0) return false;
     if (count == 0 || recordSize == 0) return true;
@@ -76,7 +77,8 @@ class ByteReader {
   }
 
   // The first byte of `count` records of `recordSize` bytes at `offset`, or null when they do
-  // not fit (as Fits). An empty run gives the start of the data, which must not be read.
+  // not fit (as Fits). An empty run gives the start of the data, which must not be read (null
+  // over empty data: test Fits, not the pointer, to tell whether records fit).
   const std::uint8_t* Records(std::int64_t offset, std::int64_t count, std::int64_t recordSize) const {
     if (!Fits(offset, count, recordSize)) return nullptr;
     if (count == 0 || recordSize == 0) return bytes_.data();
@@ -217,8 +219,11 @@ class ByteWriter {
     Fill(fieldSize - count, 0);
   }
   void Fill(std::size_t count, std::uint8_t value) { bytes_.resize(bytes_.size() + count, value); }
-  // Zero bytes up to the next multiple of `boundary`.
-  void Align(std::size_t boundary) { Fill((boundary - bytes_.size() % boundary) % boundary, 0); }
+  // Zero bytes up to the next multiple of `boundary` (nothing for a boundary of 0).
+  void Align(std::size_t boundary) {
+    if (boundary == 0) return;
+    Fill((boundary - bytes_.size() % boundary) % boundary, 0);
+  }
 
   // Overwrites `count` bytes written earlier at `at`.
   void Patch(std::size_t at, const void* data, std::size_t count) {

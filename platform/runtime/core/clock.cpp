@@ -75,26 +75,24 @@ int64_t TimerTicks(const Timer* timer) { return timer ? timer->Ticks() : 0; }
 void DeliverTimerTicks() {
   PruneTimers();
   const int64_t now = Millisecs();
-  // Hold the timers for the whole delivery: hooks may create or release timers meanwhile.
-  std::vector<std::shared_ptr<Timer>> live;
-  for (const auto& weak : Timers()) {
-    if (auto timer = weak.lock()) live.push_back(std::move(timer));
-  }
   // The due ticks of all timers in the order of their due times (equal times in the order the
   // timers were created). A tick is counted before it is emitted, so a hook that polls again
-  // meanwhile goes on with the next due ticks, and this loop then finds them delivered.
+  // meanwhile goes on with the next due ticks, and this loop then finds them delivered. The list
+  // is searched again for every tick: hooks may create timers or let them go meanwhile, and a
+  // timer let go gets no further ticks.
   for (;;) {
-    Timer* next = nullptr;
-    for (const auto& timer : live) {
-      if (timer->running_ && timer->next_ <= now && (next == nullptr || timer->next_ < next->next_))
-        next = timer.get();
+    std::shared_ptr<Timer> next;
+    for (std::size_t i = 0; i < Timers().size(); ++i) {
+      std::shared_ptr<Timer> timer = Timers()[i].lock();
+      if (timer && timer->running_ && timer->next_ <= now && (next == nullptr || timer->next_ < next->next_))
+        next = std::move(timer);
     }
     if (next == nullptr) break;
     next->next_ += next->period_;
     ++next->ticks_;
     Event tick;
     tick.id = EVENT_TIMERTICK;
-    tick.source = next;
+    tick.source = next.get();
     tick.data = static_cast<int>(next->ticks_);
     EmitEvent(std::move(tick));
   }

@@ -12,8 +12,10 @@
 // due times, and lets each pump emit what its system has pending, in the system's order. A hook
 // may poll again while its event is being delivered (a hook that starts a long job drawing
 // frames of its own, each of which flips): that poll goes on with the ticks and input that came
-// since, so each reaches the hooks once, in order, and the outer poll then finds them gone. Key
-// and button tests made during a delivery do not poll: they read the state at the event.
+// since, so each reaches the hooks once, in order, and the outer poll then finds them gone. The
+// GUI toolkit's pump is the one exception: it does not run again inside its own delivery, so a
+// poll from a hook that a GUI event started gets the timer ticks only. Key and button tests made
+// during a delivery do not poll: they read the state at the event.
 #pragma once
 
 #include <cstddef>

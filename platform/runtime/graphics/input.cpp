@@ -73,7 +73,8 @@ Event* InputHook(int, Event* ev, void*) {
 // The tests of keys and buttons poll first, so that the state is current. While an event is
 // being delivered the state is already that of the event (the input hook runs first): polling
 // there would run the events that follow it through the hooks ahead of the rest of its own
-// delivery, so a hook that tests a key sees the keys as they were at its event.
+// delivery, so a hook that tests a key sees the keys as they were at its event, until the hook
+// itself polls (a flip of a loading frame it draws).
 void Poll() {
   InstallInputHook();
   if (!DeliveringEvent()) PollSystem();

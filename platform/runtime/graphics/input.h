@@ -16,8 +16,8 @@ enum Modifier : int { MODIFIER_SHIFT = 1, MODIFIER_CONTROL = 2, MODIFIER_ALT = 4
 void InstallInputHook();
 
 // Key and button tests and flushes poll the system first, except while an event is being
-// delivered: a hook that tests a key sees the state at its own event, and the events that follow
-// come after it (loading frames started from a hook still poll in their flips).
+// delivered: a hook that tests a key sees the state at its own event until it polls itself (the
+// flips of loading frames started from a hook still poll), and the events that follow come after it.
 bool KeyDown(int key);
 // Presses of key since the last KeyHit(key) or flush; held-key repeats are not presses.
 int KeyHit(int key);

@@ -1,7 +1,9 @@
 // The emit-event hook chain, the queue and the timers driven by a fake clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -336,6 +338,35 @@ TEST_F(FakeClock, StoppedAndReleasedTimersTickNoMore) {
   now_ += 10;
   EXPECT_TRUE(TickSources().empty());
   EXPECT_EQ(a->Ticks(), 2);
+}
+
+namespace {
+// Lets the timer go on its first tick.
+struct Releaser {
+  std::shared_ptr<rt::Timer> timer;
+  int ticks = 0;
+};
+rt::Event* ReleasingTickHook(int, rt::Event* data, void* context) {
+  auto* releaser = static_cast<Releaser*>(context);
+  if (data->id == rt::EVENT_TIMERTICK && data->source == releaser->timer.get()) {
+    ++releaser->ticks;
+    releaser->timer.reset();
+  }
+  return data;
+}
+}  // namespace
+
+TEST_F(FakeClock, ATimerLetGoInAHookGetsNoMoreOfItsDueTicks) {
+  Releaser releaser{rt::CreateTimer(1000.0)};
+  const void* released = releaser.timer.get();
+  auto other = rt::CreateTimer(1000.0);
+  rt::AddHook(rt::EmitEventHook, ReleasingTickHook, &releaser, 0);
+  now_ += 5;  // five ticks of each came due
+  const std::vector<const void*> sources = TickSources();
+  rt::RemoveHook(rt::EmitEventHook, ReleasingTickHook, &releaser);
+  EXPECT_EQ(releaser.ticks, 1);
+  EXPECT_EQ(std::count(sources.begin(), sources.end(), released), 1);
+  EXPECT_EQ(other->Ticks(), 5);
 }
 
 TEST_F(FakeClock, NextTickAndZeroRateTimers) {
