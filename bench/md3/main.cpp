@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -43,19 +42,14 @@
 #include "modelforge/formats/tests/md2_builder.h"
 #include "modelforge/formats/tests/player_set.h"
 #include "modelforge/formats/tests/test_helpers.h"
+#include "runtime/core/text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace modelforge;
 
-std::string Extension(const std::string& path) {
-  std::string ext = fs::path(path).extension().string();
-  for (char& c : ext) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return ext;
-}
+std::string Extension(const std::string& path) { return rt::Lower(fs::path(path).extension().string()); }
 
 FormatResult LoadAny(const std::string& path, ModelStore& store) {
   const std::string ext = Extension(path);
@@ -69,14 +63,6 @@ FormatResult LoadAny(const std::string& path, ModelStore& store) {
     return Load3ds(path, store);
   }
   return LoadAse(path, store);
-}
-
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
 }
 
 // A grid of (columns x rows) quads, two triangles each, as positions and corner indices.
@@ -109,7 +95,7 @@ std::string MakeMd2(const std::string& folder) {
     f.frames.push_back(frame);
   }
   const std::string path = folder + "/generated.md2";
-  WriteBytes(path, test::BuildMd2(f));
+  test::WriteFile(path, test::BuildMd2(f));
   return path;
 }
 
@@ -134,7 +120,7 @@ std::string Make3ds(const std::string& folder) {
     }
   }
   const std::string path = folder + "/generated60k.3ds";
-  WriteBytes(path, test::Serialize(test::MeshFile({test::NamedMesh(mesh)})));
+  test::WriteFile(path, test::Serialize(test::MeshFile({test::NamedMesh(mesh)})));
   return path;
 }
 
@@ -197,11 +183,7 @@ std::string MakeAse(const std::string& folder) {
   }
   text += "\t}\n}\n";
   const std::string path = folder + "/generated.ase";
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file) {
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-  }
+  test::WriteFile(path, text);
   return path;
 }
 

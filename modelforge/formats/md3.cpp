@@ -83,20 +83,23 @@ struct RecordNormal {
   Vec3 operator()(const std::uint8_t* record) const { return table[rt::LoadU16(record + 6)]; }
 };
 
-// Reads the surface at `start` (its 108 header bytes are known to be inside the data).
-// Returns false when a count, offset or index does not fit the data.
-bool ReadSurface(rt::ByteReader& in, std::int64_t start, std::int32_t fileFrames, ModelObject& object) {
-  in.Seek(start + 4);
+// Reads a surface from its own bytes (from its header to its end, at least the 108 header bytes):
+// its offsets count from its header, and its records must lie inside it, so no two surfaces share
+// their bytes. Returns false when a count, offset or index does not fit the surface.
+// `emptyFrames` is what is left of the budget of frames without vertices (they take no bytes).
+bool ReadSurface(rt::ByteReader& in, std::int32_t fileFrames, std::int64_t& emptyFrames,
+                 ModelObject& object) {
+  in.Seek(4);
   object.m_name = in.Name(64);
   in.I32();  // flags
   const std::int32_t numFrames = in.I32();
   const std::int32_t numShaders = in.I32();
   const std::int32_t numVerts = in.I32();
   const std::int32_t numTriangles = in.I32();
-  const std::int64_t ofsTriangles = start + in.I32();
-  const std::int64_t ofsShaders = start + in.I32();
-  const std::int64_t ofsSt = start + in.I32();
-  const std::int64_t ofsXyzNormals = start + in.I32();
+  const std::int64_t ofsTriangles = in.I32();
+  const std::int64_t ofsShaders = in.I32();
+  const std::int64_t ofsSt = in.I32();
+  const std::int64_t ofsXyzNormals = in.I32();
   if (numFrames < 0 || numShaders < 0) {
     return false;
   }
@@ -107,8 +110,9 @@ bool ReadSurface(rt::ByteReader& in, std::int64_t start, std::int32_t fileFrames
   if (!st || !triangles || !vertices || (numShaders > 0 && !in.Fits(ofsShaders, 1, kShaderSize))) {
     return false;
   }
-  // Frames without vertices take no bytes; the file's frame count bounds them.
-  if (numVerts == 0 && numFrames > fileFrames) {
+  // Frames without vertices take no bytes: the file's frame count bounds them per surface, and
+  // the file's size bounds them in all.
+  if (numVerts == 0 && (numFrames > fileFrames || (emptyFrames -= numFrames) < 0)) {
     return false;
   }
   object.m_type = kMeshObject;
@@ -220,6 +224,7 @@ FormatResult ReadMd3(std::span<const std::uint8_t> bytes, ModelStore& store) {
   }
 
   ObjectList objects;
+  std::int64_t emptyFrames = static_cast<std::int64_t>(bytes.size());
   std::int64_t cursor = ofsSurfaces;
   for (std::int32_t surface = 0; surface < numSurfaces; ++surface) {
     if (!in.Fits(cursor, 1, kSurfaceHeaderSize)) {
@@ -232,8 +237,12 @@ FormatResult ReadMd3(std::span<const std::uint8_t> bytes, ModelStore& store) {
     in.Seek(cursor + 104);
     const std::int32_t ofsEnd = in.I32();
     auto object = std::make_unique<ModelObject>();
-    if (ofsEnd < kSurfaceHeaderSize || !in.Fits(cursor, 1, ofsEnd) ||
-        !ReadSurface(in, cursor, numFrames, *object)) {
+    if (ofsEnd < kSurfaceHeaderSize || !in.Fits(cursor, 1, ofsEnd)) {
+      return NotMd3();
+    }
+    in.Seek(cursor);
+    rt::ByteReader surfaceBytes = in.Part(ofsEnd);
+    if (!ReadSurface(surfaceBytes, numFrames, emptyFrames, *object)) {
       return NotMd3();
     }
     objects.push_back(std::move(object));

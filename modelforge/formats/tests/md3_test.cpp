@@ -377,6 +377,9 @@ TEST(Md3Reader, RefusesBrokenFiles) {
       {"triangles beyond the file", [](Md3File& f) { f.surfaces[0].ofsTriangles = 1 << 20; }},
       {"texture coordinates before the file", [](Md3File& f) { f.surfaces[0].ofsSt = -1000; }},
       {"vertices beyond the file", [](Md3File& f) { f.surfaces[1].ofsXyzNormals = 1 << 20; }},
+      // surface 0 ends with 72 bytes of vertices; surface 1 needs 96 from there
+      {"vertices shared with the surface before", [](Md3File& f) { f.surfaces[1].ofsXyzNormals = -72; }},
+      {"records past the surface's end", [](Md3File& f) { f.surfaces[1].ofsEnd = 108 + 24; }},
       {"shader beyond the file", [](Md3File& f) { f.surfaces[0].ofsShaders = 1 << 20; }},
       {"triangle index equal to the vertex count", [](Md3File& f) { f.surfaces[0].triangles[0][1] = 3; }},
       {"negative triangle index", [](Md3File& f) { f.surfaces[1].triangles[1][2] = -1; }},
@@ -389,6 +392,24 @@ TEST(Md3Reader, RefusesBrokenFiles) {
     EXPECT_EQ(ReadMd3(BuildMd3(f), store).error, "This is not a MD3!") << c.what;
     EXPECT_TRUE(store.m_transferObjects.empty()) << c.what;
     EXPECT_EQ(store.m_transferFrameNames, std::vector<std::string>{"kept"}) << c.what;
+  }
+}
+
+// Frames of surfaces without vertices take no bytes of the file, but memory in the store: the
+// file's size bounds how many it may have in all.
+TEST(Md3Reader, FramesWithoutVerticesAreBoundedByTheFileSize) {
+  for (const auto& [surfaces, accepted] : {std::pair{100, true}, std::pair{300, false}}) {
+    Md3File f;
+    f.frameNames.assign(200, "frame");
+    Md3Surface empty;
+    empty.name = "empty";
+    empty.numFrames = 200;
+    f.surfaces.assign(static_cast<std::size_t>(surfaces), empty);
+    ModelStore store;
+    const std::vector<std::uint8_t> bytes = BuildMd3(f);
+    // 100 surfaces: 20 000 frames in a file of 22 108 bytes; 300: 60 000 in 43 708
+    EXPECT_EQ(ReadMd3(bytes, store).ok(), accepted) << surfaces << " surfaces, " << bytes.size() << " bytes";
+    EXPECT_EQ(store.m_transferObjects.size(), accepted ? 100u : 0u);
   }
 }
 

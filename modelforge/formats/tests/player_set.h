@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "modelforge/formats/tests/test_helpers.h"
 #include "modelforge/store/model_store.h"
 
 namespace modelforge::test {
@@ -27,19 +28,7 @@ struct GeneratedModel {
   std::string internalName;
 
   // The whole model as the export command hands it to the writer.
-  ExportSet Export() const {
-    ExportSet set;
-    for (const auto& object : objects) {
-      ExportObject item{object.get(), {}};
-      for (const ModelFrame& frame : object->m_frames) {
-        item.frames.push_back(&frame);
-      }
-      set.objects.push_back(std::move(item));
-    }
-    set.frameNames = frameNames;
-    set.internalName = internalName;
-    return set;
-  }
+  ExportSet Export() const { return ExportAll(objects, frameNames, internalName); }
 };
 
 // A small fixed generator (splitmix64), the same on every compiler.
