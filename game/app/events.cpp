@@ -40,7 +40,13 @@ void KeyPressed(int key) {
     case rt::KEY_2: Resolution(1280, 800); break;
     case rt::KEY_3: Resolution(1920, 1200); break;
     case rt::KEY_4: Resolution(DesktopWidth, DesktopHeight); break;
-    case rt::KEY_ESCAPE: GameFlags.Switch("MAINMENU"); break;
+    case rt::KEY_ESCAPE:
+      // Escape during a loading frame ends the program, the last frame of a load included.
+      if (MapLoadRunning) QuitProgram();
+      // A click made before the switch was meant for the mode that is left.
+      MouseClicked1 = MouseClicked2 = MouseClicked3 = 0;
+      GameFlags.Switch("MAINMENU");
+      break;
     case rt::KEY_SPACE: GameFlags.Switch("WIREFRAME"); break;
     case rt::KEY_F6: GameFlags.Switch("BUMPMODE"); break;
     case rt::KEY_F7: GameFlags.Switch("SPECMODE"); break;

@@ -16,6 +16,7 @@
 #include "game/objects/player.h"
 #include "game/toolbox/degrees.h"
 #include "game/toolbox/maths.h"
+#include "game/toolbox/mousemodes.h"
 #include "game/ui/overlay.h"
 #include "runtime/core/clock.h"
 #include "runtime/draw2d/draw2d.h"
@@ -74,8 +75,8 @@ void StairCheck() {
   engine::HideEntity(ScrollSprite);
   engine::HideEntity(CurrentMap->MASTERPIVOT);
   LoadGameMap("");
-  rt::MoveMouse(ScreenWidth / 2, ScreenHeight / 2);
-  rt::MoveMouse(ScreenWidth / 2, ScreenHeight / 2);
+  CentreMouse();
+  CentreMouse();
 }
 
 }  // namespace

@@ -253,6 +253,8 @@ void LoadGameMap(const std::string& requested) {
   StairHoldColumn = row.startx;
   StairHoldRow = row.starty;
 
+  // Clicks made on the loading screen were meant for nothing in the level.
+  MouseClicked1 = MouseClicked2 = MouseClicked3 = 0;
   const int64_t memory = MemoryInUse();
   WriteLog("\nMemory after:  " + rt::IntToString(memory) + " (" + rt::IntToString(memory - MemoryBefore) +
            ")\n");
@@ -261,7 +263,6 @@ void LoadGameMap(const std::string& requested) {
 void StartNewMap() {
   if (MapLoadRunning) return;
   WriteLog("\n### NEW MAP ###");
-  MouseClicked1 = 0;
   GameFlags.Set("MAINMENU", 0);
   GameFlags.Set("SCROLL", 0);
   engine::HideEntity(ScrollSprite);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/events.h"
@@ -258,6 +259,16 @@ class GameFixture : public ::testing::Test {
   void Start(std::vector<std::string> args) {
     args.insert(args.begin(), "dungeon");
     StartGame(args);
+  }
+  // Ends the running game as the tear-down does and starts it again with `args`.
+  void Restart(std::vector<std::string> args) {
+    rt::RemoveHook(rt::EmitEventHook, OnEvent, nullptr);
+    ShutDownGame();
+    TFlag::RemoveAddedFlags();
+    TMedia::ResetRegistry();
+    rt::ResetInput();
+    rt::FlushEvents();
+    Start(std::move(args));
   }
 
   static void Press(int key) { Emit(rt::EVENT_KEYDOWN, key); }

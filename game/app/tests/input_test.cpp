@@ -3,6 +3,7 @@
 // renderer and the recording 2D backend.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,6 +32,35 @@ class GameInput : public GameFixture {
       RunFrame();
     }
   }
+
+  // Counts the flips made while a level loads and runs `act` in the poll of the k-th of them
+  // (k from 1), before that poll delivers what is pending. Every poll takes 4 ms. The state is
+  // shared with the calls before the flips, which may outlive the test.
+  struct LoadingFlips {
+    int k = 0;
+    int count = 0;
+    std::function<void()> act;
+    std::shared_ptr<int> last = std::make_shared<int>(0);  // the last flip: 0 none, 1 in play, 2 in a load
+  };
+  std::shared_ptr<LoadingFlips> WatchLoadingFlips(int k = 0, std::function<void()> act = {}) {
+    auto watch = std::make_shared<LoadingFlips>();
+    watch->k = k;
+    watch->act = std::move(act);
+    const auto arm = [last = watch->last] { rt::CallBeforeFlip([last] { *last = MapLoadRunning ? 2 : 1; }); };
+    arm();
+    system.OnPoll = [this, watch, arm] {
+      now += 4;
+      const int last = std::exchange(*watch->last, 0);
+      if (last == 0) return;
+      if (last == 2 && ++watch->count == watch->k && watch->act) watch->act();
+      arm();
+    };
+    return watch;
+  }
+  void PostEscape() {
+    system.Post(rt::EVENT_KEYDOWN, rt::KEY_ESCAPE);
+    system.Post(rt::EVENT_KEYUP, rt::KEY_ESCAPE);
+  }
   TestSystem system;
 };
 
@@ -54,7 +84,10 @@ TEST_F(GameInput, ARightClickInTheFlipSwitchesTheLightOnceOverTwoFrames) {
 TEST_F(GameInput, ALeftClickInTheFlipPressesTheMenuButtonUnderIt) {
   for (const int id : {0, 4, 5}) {
     SCOPED_TRACE(id);
-    Start({"Main Menu"});
+    if (id == 0)
+      Start({"Main Menu"});
+    else
+      Restart({"Main Menu"});
     Frames(1);  // the menu frame lays out the buttons
     const int loads = Loads();
     system.ClickAtFlip(1, kButtonX, ButtonY(id));
@@ -74,8 +107,6 @@ TEST_F(GameInput, ALeftClickInTheFlipPressesTheMenuButtonUnderIt) {
       Frames(3);
       EXPECT_EQ(Loads(), loads + 1);
     }
-    rt::RemoveHook(rt::EmitEventHook, OnEvent, nullptr);
-    ShutDownGame();
   }
 }
 
@@ -99,6 +130,52 @@ TEST_F(GameInput, AClickTheGameHasNoUseForPressesNoButtonWhenTheMenuOpens) {
   Frames(4);
   EXPECT_EQ(GameFlags.Get("MAINMENU"), 0);
   EXPECT_EQ(GameFlags.Get("LIGHTSWITCH"), 1);
+}
+
+TEST_F(GameInput, AClickAndEscapeInOnePollPressNoButton) {
+  Start({"two"});
+  Frames(1);
+  const int loads = Loads();
+  // The click over the first button and the Escape that opens the menu reach the game together.
+  system.ClickAtFlip(1, kButtonX, ButtonY(0));
+  system.PostAtFlip(rt::EVENT_KEYDOWN, rt::KEY_ESCAPE);
+  system.PostAtFlip(rt::EVENT_KEYUP, rt::KEY_ESCAPE);
+  Frames(4);
+  EXPECT_EQ(GameFlags.Get("MAINMENU"), 1);
+  EXPECT_EQ(Loads(), loads);
+}
+
+TEST_F(GameInput, EscapeInEveryLoadingFrameEndsWithZeroAndAClickThereActsOnNothing) {
+  Start({"two"});
+  Frames(1);
+  ASSERT_EQ(GameFlags.Get("LIGHTSWITCH"), 1);
+  // A load that key X starts, with a right click on its second loading frame.
+  const int loads = Loads();
+  const auto probe = WatchLoadingFlips(2, [this] {
+    system.Post(rt::EVENT_MOUSEDOWN, 2, 600, 400);
+    system.Post(rt::EVENT_MOUSEUP, 2, 600, 400);
+  });
+  system.PostAtFlip(rt::EVENT_KEYDOWN, rt::KEY_X);
+  Frames(2);
+  ASSERT_EQ(Loads(), loads + 1);
+  const int flips = probe->count;
+  ASSERT_GE(flips, 3) << "the load drew its loading frames";
+  Frames(3);
+  EXPECT_EQ(GameFlags.Get("LIGHTSWITCH"), 1) << "the click on the loading screen switched the light";
+
+  for (int k = 1; k <= flips; ++k) {
+    SCOPED_TRACE("Escape in loading frame " + std::to_string(k) + " of " + std::to_string(flips));
+    Restart({"two"});
+    Frames(1);
+    WatchLoadingFlips(k, [this] { PostEscape(); });
+    system.PostAtFlip(rt::EVENT_KEYDOWN, rt::KEY_X);
+    try {
+      Frames(3);
+      ADD_FAILURE() << "the program did not end";
+    } catch (const ExitCalled& exit) {
+      EXPECT_EQ(exit.code, 0);
+    }
+  }
 }
 
 TEST_F(GameInput, XThenEscapeInALoadingFrameEndsWithZeroWhileTheBeatsRun) {
