@@ -105,7 +105,7 @@ function(vr_module target)
     vr_include_root(${target}_testkit PUBLIC ${here}/tests)
     target_link_libraries(${target}_testkit PUBLIC ${test_libs} GTest::gmock vr_warnings)
     target_compile_definitions(${target}_testkit PRIVATE
-      VR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VR_DATA_DIR="${VR_DATA_DIR}" VR_BIN_DIR="${VR_BIN_DIR}")
+      VR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VR_SHIPPED_DATA_DIR="${VR_SHIPPED_DATA_DIR}" VR_BIN_DIR="${VR_BIN_DIR}")
     set(test_libs ${target}_testkit)
   elseif(kit_headers)
     add_library(${target}_testkit INTERFACE)

@@ -4,8 +4,9 @@
 #     A GoogleTest executable; each test case becomes one CTest test. GUI tests carry the
 #     label "gui" and need a display (scripts/test runs the suite under xvfb-run); OFFSCREEN
 #     tests run Qt widgets with the offscreen platform and need no display.
-#     Tests run in their own temporary folder; VR_SOURCE_DIR and VR_DATA_DIR tell them where the
-#     sources and the built data tree are.
+#     Tests run in their own temporary folder; VR_SOURCE_DIR and VR_SHIPPED_DATA_DIR tell them where
+#     the sources and the data tree as the data build made it are (not the programs' own tree,
+#     whose files a user may have changed).
 #
 #   vr_add_fuzzer(NAME SOURCES a.cpp LIBS lib1 CORPUS dir)
 #     A fuzz target defining LLVMFuzzerTestOneInput. With VR_FUZZ (clang) it is a libFuzzer
@@ -25,7 +26,7 @@ function(vr_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE vr_test_main ${T_LIBS} vr_warnings)
   target_compile_definitions(${name} PRIVATE
-    VR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VR_DATA_DIR="${VR_DATA_DIR}" VR_BIN_DIR="${VR_BIN_DIR}")
+    VR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VR_SHIPPED_DATA_DIR="${VR_SHIPPED_DATA_DIR}" VR_BIN_DIR="${VR_BIN_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(labels unit)
   set(env "")

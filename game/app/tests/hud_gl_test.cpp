@@ -34,7 +34,7 @@ class RunningGame : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
-    const fs::path data = VR_DATA_DIR;
+    const fs::path data = VR_SHIPPED_DATA_DIR;
     if (!fs::exists(data / "models/nav/hand.b3d") || !fs::exists(data / "textures/fx/sphere2.tga")) {
       GTEST_SKIP() << "the data tree is not built";
     }

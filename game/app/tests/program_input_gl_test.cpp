@@ -177,7 +177,7 @@ class XInput {
 class GameUnderXInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(std::string(VR_DATA_DIR) + "/maps/castle1.bsp"))
+    if (!fs::exists(std::string(VR_SHIPPED_DATA_DIR) + "/maps/castle1.bsp"))
       GTEST_SKIP() << "the data tree is not built";
     if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "no Xvfb";
     home_ = fs::current_path();
@@ -188,7 +188,7 @@ class GameUnderXInput : public ::testing::Test {
     fs::current_path(folder_);
     // The program makes its own folder the working folder: a copy here finds the data tree here.
     fs::copy_file(VR_BIN_DIR "/dungeon", "dungeon");
-    fs::create_directory_symlink(VR_DATA_DIR, "data");
+    fs::create_directory_symlink(VR_SHIPPED_DATA_DIR, "data");
     display_ = std::make_unique<OwnDisplay>();
     ASSERT_FALSE(display_->Name().empty()) << "Xvfb did not start";
     input_ = std::make_unique<XInput>(display_->Name());

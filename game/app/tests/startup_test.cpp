@@ -225,8 +225,8 @@ TEST_F(GameStartUp, ARandomLevelFromAnEmptyListKeepsTheCurrentMap) {
 
 TEST_F(GameStartUp, RegistersTheStartMediaFromTheBuiltDataTree) {
   namespace fs = std::filesystem;
-  if (!fs::exists(VR_DATA_DIR "/locale/locale.db")) GTEST_SKIP() << "the data tree is not built";
-  fs::create_directory_symlink(VR_DATA_DIR, "data");
+  if (!fs::exists(VR_SHIPPED_DATA_DIR "/locale/locale.db")) GTEST_SKIP() << "the data tree is not built";
+  fs::create_directory_symlink(VR_SHIPPED_DATA_DIR, "data");
   rt::ClearPathCache();
   Start({"Main Menu"});
   const std::vector<std::string> expected = {

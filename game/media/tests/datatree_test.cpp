@@ -47,8 +47,8 @@ TEST(DataTree, EveryStartMediumLoadsFromTheBuiltTree) {
   engine::StartNull(64, 64);
   TMedia::ResetRegistry();
   rt::ClearPathCache();
-  // The data tree lies in the programs' folder: VR_DATA_DIR is <bin>/data.
-  MediaRegistry.path = std::string(VR_DATA_DIR) + "/../";
+  // The media path is the folder above the data tree.
+  MediaRegistry.path = std::string(VR_SHIPPED_DATA_DIR) + "/../";
   for (const StartMedia& m : kStartMedia) {
     const MediaRecord record = MediaRegistry.Load(m.cat, m.key, m.file, m.option, 0, 0, 0, 1, 1);
     EXPECT_EQ(record->err, 0) << record->path;

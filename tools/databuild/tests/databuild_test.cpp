@@ -1,6 +1,6 @@
-// The data builder's own behaviour (up-to-date skipping, refusing bad sources), and the data
-// tree it built for this build (VR_DATA_DIR): the databases' rows, the pictures' sizes, the
-// models.
+// The data builder's own behaviour (up-to-date skipping, refusing bad sources), and the shipped
+// data tree it built for this build (VR_SHIPPED_DATA_DIR): the databases' rows, the pictures'
+// sizes, the models.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -23,7 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kData = VR_DATA_DIR;
+const fs::path kData = VR_SHIPPED_DATA_DIR;
 
 int Build(const std::string& arguments) {
   const std::string command = std::string("\"") + DATABUILD_EXE + "\" " + arguments + " > builder.out 2>&1";

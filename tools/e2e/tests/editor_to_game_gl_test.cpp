@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using EditorToGame = WindowedGameFixture;
 
 TEST_F(EditorToGame, Castle1FillsTheViewAndItsStairsLoadAnotherLevel) {
-  const std::string root = VR_DATA_DIR;
+  const std::string root = VR_SHIPPED_DATA_DIR;
   if (!fs::exists(root + "/maps/castle1.bsp")) GTEST_SKIP() << "the data tree is not built";
   fs::create_directory_symlink(root, "data");
   fs::create_directories("screenshots");
@@ -72,7 +72,7 @@ TEST_F(EditorToGame, Castle1FillsTheViewAndItsStairsLoadAnotherLevel) {
 }
 
 TEST_F(EditorToGame, AViewAcrossACeilingStepShowsWallNotTheClearColour) {
-  const std::string root = VR_DATA_DIR;
+  const std::string root = VR_SHIPPED_DATA_DIR;
   if (!fs::exists(root + "/maps/castle1.bsp")) GTEST_SKIP() << "the data tree is not built";
   fs::create_directory_symlink(root, "data");
   fs::create_directories("screenshots");

@@ -53,7 +53,7 @@ class LevelRoad : public ::testing::Test {
 };
 
 TEST_F(LevelRoad, AStairSavedInTheEditorIsExportedCompiledAndStandsInTheGamesCellGrid) {
-  const fs::path built = VR_DATA_DIR;
+  const fs::path built = VR_SHIPPED_DATA_DIR;
   if (!fs::exists(built / "maps/castle1.bsp")) GTEST_SKIP() << "the data tree is not built";
   fs::copy(built, "data", fs::copy_options::recursive);
   rt::ClearPathCache();

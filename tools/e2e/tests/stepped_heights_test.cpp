@@ -39,7 +39,7 @@ std::string ReadText(const std::string& path) {
 class SteppedHeights : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string root = VR_DATA_DIR;
+    const std::string root = VR_SHIPPED_DATA_DIR;
     if (!fs::exists(root + "/textures") || !fs::exists(root + "/shader"))
       GTEST_SKIP() << "the data tree is not built";
     home_ = fs::current_path();

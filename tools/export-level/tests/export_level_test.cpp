@@ -38,7 +38,7 @@ std::string Text(const std::string& path) {
 class ExportLevelProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string maps = VR_DATA_DIR "/maps";
+    const std::string maps = VR_SHIPPED_DATA_DIR "/maps";
     if (!fs::exists(maps + "/zkr.db")) GTEST_SKIP() << "the data tree is not built";
     fs::create_directories("root/data/maps");
     fs::copy_file(maps + "/zkr.db", "root/data/maps/zkr.db");

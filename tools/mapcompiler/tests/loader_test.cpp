@@ -113,7 +113,7 @@ TEST_F(MapCompilerLoader, TheEngineSeesARoomsFacesFromInside) {
 }
 
 TEST_F(MapCompilerLoader, ShippedLevelsLoadWithTheirTexturesLightmapsAndEntities) {
-  const std::string root = VR_DATA_DIR;
+  const std::string root = VR_SHIPPED_DATA_DIR;
   if (!fs::exists(root + "/maps/castle1.bsp")) GTEST_SKIP() << "the data tree is not built";
   fs::create_directory_symlink(root, "data");
   rt::ClearPathCache();
