@@ -157,12 +157,12 @@ void TMapexport::SecondPass() {
         const bool prefabCeiling = prefab.PREFAB_CEILING.size() > 5 && letter != "D";
         if (prefabCeiling) record("CEI", "", x, y, B * (h - 1), 0);
         // A ceiling piece brings sides of its own that need not close a step, so a step is
-        // written over the piece as well.
+        // written over the piece as well; the piece's own underside stays the one that shows.
         if (!prefabCeiling || step) {
           for (int l = h; l < top; ++l) {
             const int sn = roof[0] > l, ss = roof[1] > l, sw = roof[2] > l, se = roof[3] > l;
             CONTENT += WriteBrush(n++, xmax, xmin, ymin, ymax, B * (l + 1), B * l, TEXTURE_WALL, 0, sn, se, 0,
-                                  ss, sw, 0, l == h ? 1 : 0);
+                                  ss, sw, 0, l == h && !prefabCeiling ? 1 : 0);
           }
         }
       } else {

@@ -306,7 +306,8 @@ TEST(CellRules, ACeilingPieceOverAStepGetsTheStepBrushesToo) {
   const CellRun r = Export(Grids("W", "5").Room(2, 3, 4, 3).Set(4, 3, "", "2"), "abcdef");
   EXPECT_EQ(Records(r), (std::vector<std::string>{"CEI@2,3 0 ", "CEI@3,3 0 ", "CEI@4,3 0 "}));
   EXPECT_EQ(Column(r, 2, 3), "-128..0 F-----");
-  EXPECT_EQ(Column(r, 3, 3), "-128..0 F-----; 128..256 --WC--");
+  // The piece's underside shows: the step brush over it has a caulk one.
+  EXPECT_EQ(Column(r, 3, 3), "-128..0 F-----; 128..256 --W---");
   EXPECT_EQ(Column(r, 4, 3), "-128..0 F-----");
 }
 
