@@ -187,8 +187,13 @@ void Editor::HandleEvent(const rt::Event& e) {
       if (e.source == MapCanvas) History.CommitPress(MapMatrix, MapHeight);
       break;
     case rt::EVENT_MOUSEMOVE:
-      if (e.source == MapCanvas && MouseSource == MapCanvas && MouseButton != 0)
-        EditCells(CellsAlong(MouseX, MouseY, e.x, e.y));
+      if (e.source == MapCanvas && MouseSource == MapCanvas && MouseButton != 0) {
+        // The cell the pointer comes from was edited by the press or the move before: a move
+        // inside one cell edits and redraws nothing.
+        std::vector<Cell> cells = CellsAlong(MouseX, MouseY, e.x, e.y);
+        if (!cells.empty() && cells.front() == CellAtPointer(MouseX, MouseY)) cells.erase(cells.begin());
+        EditCells(cells);
+      }
       MouseX = e.x;
       MouseY = e.y;
       MouseSource = e.source;
