@@ -51,25 +51,6 @@ int StairHoldColumn = 0, StairHoldRow = 0;
 
 namespace {
 
-// Deep enough for any data tree, and an end to folder links that loop.
-constexpr int kMaxScanDepth = 16;
-
-void ScanLoaderFolder(const std::string& folder, const std::string& prefix, int depth) {
-  for (const std::string& real : rt::ReadDir(folder)) {
-    const std::string name = rt::Lower(real);
-    const std::string path = folder + "/" + real;
-    if (rt::FileType(path) == rt::FILETYPE_DIR) {
-      if (depth < kMaxScanDepth) ScanLoaderFolder(path, prefix + name + "/", depth + 1);
-    } else if (name.ends_with(".jpg") || name.ends_with(".tga")) {
-      LoaderBackgroundList.push_back(prefix + name);
-      if (name.find("vorundale title") != std::string::npos) {
-        LoaderBackgroundList[0] = prefix + name;
-        WriteLog("Titlescreen found");
-      }
-    }
-  }
-}
-
 // Guards LoadGameMap against a load started from inside it (keys and stairs poll during loads).
 struct LoadGuard {
   LoadGuard() { MapLoadRunning = true; }
@@ -88,7 +69,15 @@ void ScanLoaderBackgrounds(const std::string& folder) {
     WriteLog("No Loader Backgrounds found!");
     return;
   }
-  ScanLoaderFolder(root, "", 0);
+  for (const std::string& file : rt::FilesUnder(root)) {
+    const std::string path = rt::Lower(file);
+    if (!path.ends_with(".jpg") && !path.ends_with(".tga")) continue;
+    LoaderBackgroundList.push_back(path);
+    if (rt::StripDir(path).find("vorundale title") != std::string::npos) {
+      LoaderBackgroundList[0] = path;
+      WriteLog("Titlescreen found");
+    }
+  }
 }
 
 int PickLoaderBackground() {

@@ -39,25 +39,6 @@ int LauncherDone = 0;
 
 namespace {
 
-// Deep enough for any data tree, and an end to folder links that loop.
-constexpr int kMaxScanDepth = 16;
-
-int ScanMapFolder(const std::string& folder, int depth, int selected) {
-  for (const std::string& real : rt::ReadDir(folder)) {
-    const std::string entry = rt::Lower(real);
-    const std::string path = folder + "/" + real;
-    if (rt::FileType(path) == rt::FILETYPE_DIR) {
-      if (depth < kMaxScanDepth) selected = ScanMapFolder(path, depth + 1, selected);
-    } else if (rt::ExtractExt(entry) == "bsp") {
-      // Only the extension goes: a name with ".bsp" inside it keeps the rest.
-      const std::string name = entry.substr(0, entry.size() - 4);
-      MapFileList.push_back(name);
-      if (name == StartMapName) selected = static_cast<int>(MapFileList.size()) - 1;
-    }
-  }
-  return selected;
-}
-
 std::string SizeText(int width, int height) { return rt::IntToString(width) + "x" + rt::IntToString(height); }
 
 void FreeLauncher() {
@@ -98,7 +79,16 @@ void Launch() {
 int ScanMapFiles(const std::string& folder) {
   std::string root = folder;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  return ScanMapFolder(root, 0, -1);
+  int selected = -1;
+  for (const std::string& file : rt::FilesUnder(root)) {
+    const std::string entry = rt::Lower(rt::StripDir(file));
+    if (rt::ExtractExt(entry) != "bsp") continue;
+    // Only the extension goes: a name with ".bsp" inside it keeps the rest.
+    const std::string name = entry.substr(0, entry.size() - 4);
+    MapFileList.push_back(name);
+    if (name == StartMapName) selected = static_cast<int>(MapFileList.size()) - 1;
+  }
+  return selected;
 }
 
 ResolutionItems ListResolutionModes(const std::vector<rt::DisplayMode>& modes, int width, int height) {

@@ -35,6 +35,26 @@ std::vector<std::string> ReadDir(const std::string& path) {
   return names;
 }
 
+namespace {
+void CollectFiles(const std::string& folder, const std::string& prefix, int depth, int maxDepth,
+                  std::vector<std::string>& files) {
+  for (const std::string& name : ReadDir(folder)) {
+    const std::string path = folder + "/" + name;
+    if (FileType(path) == FILETYPE_DIR) {
+      if (depth < maxDepth) CollectFiles(path, prefix + name + "/", depth + 1, maxDepth, files);
+    } else {
+      files.push_back(prefix + name);
+    }
+  }
+}
+}  // namespace
+
+std::vector<std::string> FilesUnder(const std::string& folder, int maxDepth) {
+  std::vector<std::string> files;
+  CollectFiles(folder, "", 0, maxDepth, files);
+  return files;
+}
+
 bool DeleteFile(const std::string& path) {
   if (FileType(path) != FILETYPE_FILE) return false;
   return std::remove(path.c_str()) == 0;

@@ -17,6 +17,11 @@ int FileType(const std::string& path);
 
 // The names in a folder (without "." and ".."), sorted; empty when it cannot be read.
 std::vector<std::string> ReadDir(const std::string& path);
+// The files in a folder and its subfolders down to `maxDepth` levels below it, as paths relative
+// to it ("a.bsp", "sub/b.jpg"): each folder's names sorted, a subfolder's files where the
+// subfolder stands. The default is deep enough for any data tree; the limit also ends folder
+// links that loop.
+std::vector<std::string> FilesUnder(const std::string& folder, int maxDepth = 16);
 // Deletes a file (never a folder); false when nothing was deleted.
 bool DeleteFile(const std::string& path);
 // Creates a folder, with its missing parents when recurse is set; true when it exists afterwards.

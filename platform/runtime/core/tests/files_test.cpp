@@ -1,6 +1,8 @@
 // Files and folders, and the path helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "runtime/core/files.h"
@@ -32,6 +34,22 @@ TEST(Files, TypesListingDeleteAndFolders) {
   EXPECT_FALSE(rt::ChangeDir("nowhere"));
   EXPECT_EQ(rt::ReadFileBytes("a/F1.txt")->size(), 0u);
   EXPECT_FALSE(rt::ReadFileBytes("a"));
+}
+
+TEST(Files, FilesUnderAFolderInListingOrderDownToTheDepthAndThroughALoop) {
+  ASSERT_TRUE(rt::CreateDir("t/b/deep/deeper", true));
+  for (const char* f : {"t/c.txt", "t/A.txt", "t/b/x.jpg", "t/b/deep/y", "t/b/deep/deeper/z"})
+    std::ofstream(f) << "";
+  EXPECT_EQ(rt::FilesUnder("t"),
+            (std::vector<std::string>{"A.txt", "b/deep/deeper/z", "b/deep/y", "b/x.jpg", "c.txt"}));
+  EXPECT_EQ(rt::FilesUnder("t", 1), (std::vector<std::string>{"A.txt", "b/x.jpg", "c.txt"}));
+  EXPECT_EQ(rt::FilesUnder("t", 0), (std::vector<std::string>{"A.txt", "c.txt"}));
+  EXPECT_TRUE(rt::FilesUnder("none").empty());
+  // A link back to the top ends at the depth limit.
+  std::filesystem::create_directory_symlink("..", "t/b/up");
+  const std::vector<std::string> looped = rt::FilesUnder("t", 4);
+  EXPECT_EQ(std::count(looped.begin(), looped.end(), "b/up/b/up/c.txt"), 1);
+  EXPECT_EQ(std::count(looped.begin(), looped.end(), "b/up/b/up/b/up/c.txt"), 0);
 }
 
 TEST(Files, PathPartsKnownAnswers) {
