@@ -4,11 +4,11 @@
 //   bench_md3 [benchmark flags] [FILE or FOLDER ...]
 //
 // Files are .md3, .md2, .3ds or .ase; a folder stands for every such file under it. For each
-// file it times our read (every frame), our write of what was read to a new file (MD3 only),
-// assimp's import (one frame: it takes the first, or a chosen key frame) and the read floor
-// (reading the file's bytes into memory). It prints one row per file, keyed by its path, then a line of sums
-// per format. Checked on the MD3 sums: our read within 2 x assimp's import, our write within 4 x our read;
-// every read is reported against its floor (more than 10 x is flagged).
+// file it times our read (every frame), our write of what was read to a new MD3 file, assimp's
+// import (one frame: it takes the first, or a chosen key frame) and the read floor (reading the
+// file's bytes into memory). It prints one row per file, keyed by its path, then a line of sums
+// per format. Checked on the MD3 sums: our read within 2 x assimp's import, our write within
+// 4 x our read; every read is reported against its floor (more than 10 x is flagged).
 //
 // Without files it generates, in a temporary folder, a set shaped like a game's player models
 // (60 MD3 files of 1 to 4 surfaces, 150 to 900 triangles a surface, 190 to 240 frames, about
@@ -363,11 +363,13 @@ int main(int argc, char** argv) {
         benchmark::DoNotOptimize(store.m_transferObjects.data());
       }
     }));
-    if (t.format == "md3") {
+    {
+      // Every model is written as MD3: one read from MD3 keeps its normal codes, one imported
+      // from another format has normals the writer encodes from their directions.
       const std::string out = (work / ("written-" + std::to_string(i) + ".md3")).string();
       tune(benchmark::RegisterBenchmark(("write/" + t.path).c_str(), [t, out](benchmark::State& state) {
         ModelStore store;
-        LoadMd3(t.path, store);
+        LoadAny(t.path, store);
         const ExportSet set = test::ExportTransfer(store);
         for (auto _ : state) {
           if (!WriteMd3(out, set).ok()) {
@@ -429,7 +431,7 @@ int main(int argc, char** argv) {
   for (const Target& t : targets) {
     Times times;
     times.read = reporter.Median("read/" + t.path);
-    times.write = t.format == "md3" ? reporter.Median("write/" + t.path) : -1;
+    times.write = reporter.Median("write/" + t.path);
     times.assimp = reporter.Median("assimp/" + t.path);
     times.floor = reporter.Median("floor/" + t.path);
     std::printf("%-*s %10zu %10s %10s %10s %10s %10s %12s\n", w, t.shown.c_str(), t.bytes,
