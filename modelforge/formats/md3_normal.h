@@ -108,7 +108,7 @@ class Md3NormalEncoder {
   }
 
   // Finds each group, largest first, a displacement that puts all its normals into free slots.
-  // A normal that finds none is left out and simply takes the longer way.
+  // A group that finds none is left out, and its normals simply take the longer way.
   void PlaceDecodedNormals();
 
   static std::size_t Bucket(double z) {
