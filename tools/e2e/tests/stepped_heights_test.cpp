@@ -1,10 +1,8 @@
 // Random ceiling heights on the shipped castle1, along the road from the editor to the game
 // without a window: the export writes the level, the map compiler compiles it without a leak
 // warning, and the game's loader reads it without an error line. Needs the built data tree
-// (textures and shaders).
+// (textures, shaders and the level database).
 #include <gtest/gtest.h>
-
-#include <SQLiteCpp/Database.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -35,12 +33,13 @@ std::string ReadText(const std::string& path) {
 }
 
 // A folder of the test's own with a data tree: the built textures, shaders and models, the
-// level database made from its source, and an empty maps folder.
+// shipped level database, and no other maps.
 class SteppedHeights : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string root = VR_SHIPPED_DATA_DIR;
-    if (!fs::exists(root + "/textures") || !fs::exists(root + "/shader"))
+    if (!fs::exists(root + "/textures") || !fs::exists(root + "/shader") ||
+        !fs::exists(root + "/maps/zkr.db"))
       GTEST_SKIP() << "the data tree is not built";
     home_ = fs::current_path();
     folder_ = home_ / "SteppedHeights";
@@ -50,10 +49,7 @@ class SteppedHeights : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(root))
       if (entry.path().filename() != "maps")
         fs::create_directory_symlink(entry.path(), "data" / entry.path().filename());
-    {
-      SQLite::Database build("data/maps/zkr.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-      build.exec(ReadText(VR_SOURCE_DIR "/data/maps/zkr.sql"));
-    }
+    fs::copy_file(root + "/maps/zkr.db", "data/maps/zkr.db");
     std::string error;
     db_ = editor::LevelDatabase::Open("data/maps/zkr.db", &error);
     ASSERT_NE(db_, nullptr) << error;
