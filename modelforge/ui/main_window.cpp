@@ -5,8 +5,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QResizeEvent>
-#include <QShortcut>
 #include <algorithm>
+#include <functional>
 
 #include "modelforge/ui/command_ids.h"
 #include "modelforge/ui/gl_view.h"
@@ -31,28 +31,34 @@ class ClientArea : public QWidget {
   }
 };
 
-// The two frame keys belong to the window: they step frames wherever the focus is and are
-// never typed into a field. A text field claims its printable keys by accepting the shortcut
-// override; this filter leaves the override unclaimed for the two keys, before any field of
-// the window sees it, so that the window's shortcuts take them.
+// The two frame keys belong to the window: they step frames wherever the focus is, in the
+// active window or not (shortcuts fire only in an active one, and an inactive window hands its
+// keys to the field that had the focus last), and are never typed into a field. Installed on
+// the application, the filter sees each key press before the widget it is meant for.
 class FrameKeyFilter : public QObject {
  public:
-  explicit FrameKeyFilter(QWidget* window) : QObject(window), window_(window) {}
+  FrameKeyFilter(QWidget* window, std::function<void(int)> run)
+      : QObject(window), window_(window), run_(std::move(run)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::ShortcutOverride) return false;
+    if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool frameKey = key->key() == Qt::Key_BracketLeft || key->key() == Qt::Key_BracketRight;
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const auto* widget = qobject_cast<QWidget*>(watched);
-    if (!frameKey || !plain || !widget || widget->window() != window_) return false;
-    event->ignore();
+    if (!plain || !widget || widget->window() != window_) return false;
+    if (key->key() == Qt::Key_BracketRight)
+      run_(cmd::kNextFrame);
+    else if (key->key() == Qt::Key_BracketLeft)
+      run_(cmd::kPreviousFrame);
+    else
+      return false;
     return true;
   }
 
  private:
   QWidget* window_;
+  std::function<void(int)> run_;
 };
 
 }  // namespace
@@ -87,11 +93,7 @@ MainWnd::MainWnd(ModelCompilerApp& app, ModelIo io, UiPort* ui) : app_(app) {
   connect(help->addAction(QString("&About ") + kProgramTitle), &QAction::triggered, this,
           [run] { run(cmd::kAppAbout); });
   // The frame keys, ahead of every text field of the window.
-  QApplication::instance()->installEventFilter(new FrameKeyFilter(this));
-  connect(new QShortcut(QKeySequence("]"), this), &QShortcut::activated, this,
-          [run] { run(cmd::kNextFrame); });
-  connect(new QShortcut(QKeySequence("["), this), &QShortcut::activated, this,
-          [run] { run(cmd::kPreviousFrame); });
+  QApplication::instance()->installEventFilter(new FrameKeyFilter(this, run));
 
   auto* client = new ClientArea(this);
   setCentralWidget(client);

@@ -343,8 +343,9 @@ TEST_F(Program, ImportStepMarkAndExportWithRealInput) {
   ASSERT_TRUE(WaitForScreen("1-imported", boxes({{-1, -1}, {0, 0}, {1, 0}, {5, 0}})))
       << "frame 0 current, nothing before it";
 
-  // "]" three times and "[" once, with the focus where the window has it at start.
-  Focus(main);
+  // "]" three times and "[" once, with the focus where the closed dialog left it: the main window
+  // is not active again (no window manager gives it back), and its object name field had the
+  // keyboard focus at start-up.
   for (const char* k : {"bracketright", "bracketright", "bracketright", "bracketleft"}) Key(k);
   ASSERT_TRUE(WaitForScreen("2-stepped", boxes({{-3, -1}, {-2, 0}, {-1, 0}, {0, 0}, {1, 0}})))
       << "frame 2 current";
