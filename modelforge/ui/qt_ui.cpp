@@ -139,13 +139,21 @@ bool QtUi::AskYesNo(const std::string& text) {
 
 QString QtUi::StartFolder() const { return folder_.isEmpty() ? QDir::currentPath() : folder_; }
 
+void QtUi::KeepFolder(const QFileDialog& dialog, bool chosen) {
+  // A typed path may name another folder than the one shown: the next dialog starts in the
+  // chosen file's own.
+  const QStringList files = dialog.selectedFiles();
+  folder_ = chosen && !files.isEmpty() ? QDir::cleanPath(QFileInfo(files.front()).absolutePath())
+                                       : dialog.directory().absolutePath();
+}
+
 std::optional<FileChoice> QtUi::OpenFiles(const FileDialogRequest& request) {
   OpenFileDialog dialog(parent_, request.multiple);
   dialog.setDirectory(StartFolder());
   const QStringList filters = QtNameFilters(request.filter);
   dialog.setNameFilters(filters);
   const bool chosen = dialog.exec() == QDialog::Accepted;
-  folder_ = dialog.directory().absolutePath();
+  KeepFolder(dialog, chosen);
   if (!chosen) return std::nullopt;
   FileChoice choice;
   for (const QString& p : dialog.selectedFiles()) choice.paths.push_back(p.toStdString());
@@ -163,7 +171,7 @@ std::optional<std::string> QtUi::SaveFile(const FileDialogRequest& request) {
   dialog.setDirectory(StartFolder());
   dialog.setNameFilters(QtNameFilters(request.filter));
   const bool chosen = dialog.exec() == QDialog::Accepted;
-  folder_ = dialog.directory().absolutePath();
+  KeepFolder(dialog, chosen);
   if (!chosen || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
 }

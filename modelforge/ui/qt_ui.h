@@ -8,6 +8,7 @@
 
 #include "modelforge/ui/ports.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace modelforge::ui {
@@ -33,9 +34,10 @@ class QtUi : public UiPort {
   void About() override;
 
  private:
-  // The first file dialog opens in the working folder, every later one where the last one
-  // was left.
+  // The first file dialog opens in the working folder, every later one in the folder of the
+  // file chosen last, or where a cancelled one was left.
   QString StartFolder() const;
+  void KeepFolder(const QFileDialog& dialog, bool chosen);
 
   QWidget* parent_;
   QString folder_;

@@ -242,7 +242,8 @@ TEST(QtDialogs, ImportObjectsShowsBothColumnsBesideTheMessage) {
 
 // The open dialog returns a name typed without extension in the folder it opens in, the
 // working folder (the command completes the name); it also takes such a name when several
-// files may be chosen. A typed folder opens, and the next dialog starts where the last was left.
+// files may be chosen. A typed folder opens; the next dialog starts in the folder of the file
+// chosen last, or where a cancelled one was left.
 TEST(QtDialogs, OpenDialogReturnsTypedNamesAndKeepsItsFolder) {
   TestApp();
   QDir().mkdir("models");
@@ -293,6 +294,16 @@ TEST(QtDialogs, OpenDialogReturnsTypedNamesAndKeepsItsFolder) {
 
   WithModal([&](QWidget* dialog) {
     EXPECT_EQ(static_cast<QFileDialog*>(dialog)->directory().absolutePath(), here + "/models");
+    dialog->close();
+  });
+  EXPECT_FALSE(ui.OpenFiles({kImportObjectsFilter, false}).has_value());
+
+  // A name typed with a path into another folder: the next dialog starts in the chosen file's
+  // folder, not in the one the last dialog showed.
+  WithModal([&](QWidget* dialog) { typeInto(dialog, "../player"); });
+  ASSERT_TRUE(ui.OpenFiles({kImportObjectsFilter, false}).has_value());
+  WithModal([&](QWidget* dialog) {
+    EXPECT_EQ(static_cast<QFileDialog*>(dialog)->directory().absolutePath(), here);
     dialog->close();
   });
   EXPECT_FALSE(ui.OpenFiles({kImportObjectsFilter, false}).has_value());
