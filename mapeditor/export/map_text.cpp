@@ -321,6 +321,11 @@ std::string TMapexport::Summary(int64_t elapsedMs) const {
   };
   for (const auto& [count, label] : lines) s += FormatThousands(count) + label + "\n";
   s += "\nin " + std::to_string(elapsedMs) + "ms\n";
+  // Said here too, not only on the console: the map lacks what these files hold.
+  if (!prefab.unreadable.empty()) {
+    s += "\nPrefab files that could not be read:\n";
+    for (const std::string& name : prefab.unreadable) s += name + "\n";
+  }
   return s;
 }
 

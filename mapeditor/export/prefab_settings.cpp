@@ -85,7 +85,7 @@ std::string JoinPrefabLines(std::string_view bytes) {
 }
 
 std::string LoadPrefabFile(const std::string& base, bool whole, const std::string& prefabFolder,
-                           const ConsoleFn& console) {
+                           const ConsoleFn& console, std::vector<std::string>* unreadable) {
   const std::string path = base + ".map";
   std::string name =
       path.compare(0, prefabFolder.size(), prefabFolder) == 0 ? path.substr(prefabFolder.size()) : path;
@@ -95,6 +95,7 @@ std::string LoadPrefabFile(const std::string& base, bool whole, const std::strin
   std::optional<std::string> bytes = found ? ReadRegularFile(*found) : std::nullopt;
   if (!bytes) {
     console("ERROR: Loading " + path);
+    if (unreadable) unreadable->push_back(name);
     return "0";
   }
   if (whole) return *bytes;
@@ -146,7 +147,7 @@ void ApplyPrefabSettings(std::string_view text, const std::string& prefabFolder,
     for (const Named& n : named) {
       if (key != n.key) continue;
       for (const auto& [suffix, field] : n.files)
-        table.*field = LoadPrefabFile(base + suffix, false, prefabFolder, console);
+        table.*field = LoadPrefabFile(base + suffix, false, prefabFolder, console, &table.unreadable);
     }
     if (key.find("custom") != std::string::npos) {
       ++customCount;
@@ -156,7 +157,8 @@ void ApplyPrefabSettings(std::string_view text, const std::string& prefabFolder,
         console("ERROR: Custom prefab number out of range (0 to 998): " + key);
         continue;
       }
-      table.PREFAB_CUSTOM[static_cast<size_t>(*number)] = LoadPrefabFile(base, true, prefabFolder, console);
+      table.PREFAB_CUSTOM[static_cast<size_t>(*number)] =
+          LoadPrefabFile(base, true, prefabFolder, console, &table.unreadable);
       table.PREFAB_CUSTOMS = *number;
     }
   }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace editor {
 
@@ -30,6 +31,9 @@ struct PrefabTable {
   std::string PREFAB_DOORTOWALL_X, PREFAB_DOORTOWALL_Y;
   std::array<std::string, kPrefabCustomSlots> PREFAB_CUSTOM;
   int PREFAB_CUSTOMS = 0;
+  // The prefab files the settings name that could not be read (their entries hold "0"), as
+  // named, in the order read.
+  std::vector<std::string> unreadable;
 };
 
 using ConsoleFn = std::function<void(const std::string&)>;
@@ -40,9 +44,10 @@ bool LoadPrefabSettings(const std::string& path, const std::string& prefabFolder
                         const ConsoleFn& console);
 
 // The prefab text of base + ".map" (base starts with prefabFolder): whole text when whole is
-// set, else joined lines; "0" when the name is empty, leaves the folder or cannot be read.
+// set, else joined lines; "0" when the name is empty, leaves the folder or cannot be read (then
+// the name goes to unreadable, when given).
 std::string LoadPrefabFile(const std::string& base, bool whole, const std::string& prefabFolder,
-                           const ConsoleFn& console);
+                           const ConsoleFn& console, std::vector<std::string>* unreadable = nullptr);
 
 // Settings-file parsing without the file: the text of one settings file applied to table.
 void ApplyPrefabSettings(std::string_view text, const std::string& prefabFolder, PrefabTable& table,

@@ -170,6 +170,30 @@ TEST(ExportDriver, ANamedSettingsFileIsFoundWhateverItsCaseOrStopsTheExport) {
   }
 }
 
+// A settings file that names prefab files which are not there: the map is written without
+// them, and the summary the user reads names each one.
+TEST(ExportDriver, PrefabFilesThatCannotBeReadAreNamedInTheSummary) {
+  Folders f;
+  WriteTestPrefabs(f.prefab);
+  WriteFile(f.prefab + "gone.ini", "door=wooden\nblock=t_block\n");
+  const Grids g = Grids().Room(2, 2, 4, 4).Set(3, 3, "D");
+  ExportInput in = TestInput(g, f, "level");
+  in.prefabSettingsPath = f.prefab + "gone.ini";
+  const ExportOutcome out = RunExport(in);
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_TRUE(fs::exists(f.maps + "level.map"));
+  EXPECT_NE(out.message.find("\nPrefab files that could not be read:\nwooden_X.map\nwooden_Y.map\n"),
+            std::string::npos)
+      << out.message;
+  EXPECT_EQ(out.message.find("t_block"), std::string::npos) << "a file that was read is not named";
+
+  // With every file there, the summary has no such line.
+  in.prefabSettingsPath = f.prefab + "doors.ini";
+  const ExportOutcome whole = RunExport(in);
+  ASSERT_TRUE(whole.ok) << whole.message;
+  EXPECT_EQ(whole.message.find("could not be read"), std::string::npos) << whole.message;
+}
+
 TEST(ExportDriver, ProgressCountsEveryStep) {
   Folders f;
   WriteTestPrefabs(f.prefab);
