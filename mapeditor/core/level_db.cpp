@@ -274,4 +274,11 @@ std::string PrefabsValueFromPath(const std::string& settingsPath, const std::str
   return StripSuffixNoCase(name, ".ini");
 }
 
+std::string PrefabsPathFromValue(const std::string& prefabs, const std::string& prefabFolder) {
+  if (prefabs.empty()) return "";
+  if (prefabs.front() == '/') return prefabs + ".ini";
+  const bool slash = !prefabFolder.empty() && prefabFolder.back() == '/';
+  return prefabFolder + (slash ? "" : "/") + prefabs + ".ini";
+}
+
 }  // namespace editor

@@ -77,5 +77,9 @@ class LevelDatabase {
 // The `prefabs` value for a settings path: the file name relative to the prefab folder
 // without its ".ini" suffix; a path outside the folder keeps its full text (minus ".ini").
 std::string PrefabsValueFromPath(const std::string& settingsPath, const std::string& prefabFolder);
+// The settings path a `prefabs` value names, its inverse: "" for an empty value, the value with
+// ".ini" for a full path (a file chosen outside the prefab folder), else the file of that name
+// in the prefab folder.
+std::string PrefabsPathFromValue(const std::string& prefabs, const std::string& prefabFolder);
 
 }  // namespace editor

@@ -88,7 +88,7 @@ ExportOutcome ExportLevelByName(LevelDatabase& db, const std::string& name, cons
   input.settings = *settings;
   input.mapFolder = mapFolder;
   input.prefabFolder = prefabFolder;
-  input.prefabSettingsPath = settings->prefabs.empty() ? "" : prefabFolder + settings->prefabs + ".ini";
+  input.prefabSettingsPath = PrefabsPathFromValue(settings->prefabs, prefabFolder);
   input.seed = seed;
   input.console = std::move(console);
   return RunExport(input);

@@ -269,7 +269,7 @@ void Editor::LoadMapSettings() {
   rt::SetGadgetText(StartYField, s->starty);
   rt::SelectGadgetItem(StartFacingSelector, rt::ToInt(s->startang));
   rt::SetGadgetText(PrefabSettingsButton, s->prefabs + ".ini");
-  PrefabSettingsPath = PrefabFolder + s->prefabs + ".ini";
+  PrefabSettingsPath = PrefabsPathFromValue(s->prefabs, PrefabFolder);
 }
 
 TMapSettings Editor::SettingsFromFields() {

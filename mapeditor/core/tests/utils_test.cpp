@@ -104,22 +104,27 @@ TEST(EditorPaths, TextureNames) {
 
 TEST(EditorPaths, PrefabChoice) {
   // The name keeps the case it was chosen in: on a case-sensitive file system a lower-cased
-  // "castle.ini" is another file than "Castle.INI".
+  // "castle.ini" is another file than "Castle.INI". The stored name names the same file again
+  // after a reload (found whatever the case of ".ini"), a file outside the folder as well.
   struct Case {
-    std::string answer, folder, path, shown, stored;
+    std::string answer, folder, path, shown, stored, reloaded;
   } cases[] = {
-      {"/W/Maps/prefab/Castle.INI", "/W/Maps/prefab/", "/W/Maps/prefab/Castle.INI", "Castle.INI", "Castle"},
-      {"/w/maps/Prefab/Castle.ini", "/W/Maps/prefab/", "/W/Maps/prefab/Castle.ini", "Castle.ini", "Castle"},
+      {"/W/Maps/prefab/Castle.INI", "/W/Maps/prefab/", "/W/Maps/prefab/Castle.INI", "Castle.INI", "Castle",
+       "/W/Maps/prefab/Castle.ini"},
+      {"/w/maps/Prefab/Castle.ini", "/W/Maps/prefab/", "/W/Maps/prefab/Castle.ini", "Castle.ini", "Castle",
+       "/W/Maps/prefab/Castle.ini"},
       {"/W/Maps/prefab/sub/A.initial.ini", "/W/Maps/prefab", "/W/Maps/prefab/sub/A.initial.ini",
-       "sub/A.initial.ini", "sub/A.initial"},
-      {"/other/X.ini", "/W/Maps/prefab/", "/other/X.ini", "/other/X.ini", "/other/X"},
+       "sub/A.initial.ini", "sub/A.initial", "/W/Maps/prefab/sub/A.initial.ini"},
+      {"/other/X.ini", "/W/Maps/prefab/", "/other/X.ini", "/other/X.ini", "/other/X", "/other/X.ini"},
   };
   for (const auto& c : cases) {
     const PrefabChoice choice = PrefabChoiceFromPath(c.answer, c.folder);
     EXPECT_EQ(choice.path, c.path) << c.answer;
     EXPECT_EQ(choice.shown, c.shown) << c.answer;
     EXPECT_EQ(PrefabsValueFromPath(choice.path, c.folder), c.stored) << c.answer;
+    EXPECT_EQ(PrefabsPathFromValue(c.stored, c.folder), c.reloaded) << c.answer;
   }
+  EXPECT_EQ(PrefabsPathFromValue("", "/W/Maps/prefab/"), "") << "no settings file";
 }
 
 }  // namespace
