@@ -32,7 +32,7 @@ TEST(EditorStartup, StartIdZeroWithOneLevel) {
   std::filesystem::create_directories(work + "/data/maps");
   auto levels = fixture::DefaultLevels();
   levels.resize(1);
-  levels[0].id = 0;  // gives start position 1, past the single level
+  levels[0].id = 0;  // a row like any other: rows are found by their name, not by id - 1
   fixture::WriteDatabase(work + "/data/maps/zkr.db", levels);
   Editor ed(work, FixtureAssets(), std::make_shared<rt::RecordingBackend>(864, 864));
   std::string error;
