@@ -1,5 +1,6 @@
 // bench_mapcompile [--maps DIR] [benchmark flags]: the compile time of each shipped level
-// (every NAME.map in the maps folder of the built data tree, default VR_DATA_DIR/maps): read,
+// (every NAME.map in the maps folder of the shipped data tree as the data build made it, not the
+// programs' own tree, whose files a user may have changed; default VR_SHIPPED_DATA_DIR/maps): read,
 // compile with lightmaps, and write the compiled map and its pages into a temporary folder.
 // Target: each level under 10 s.
 #include <benchmark/benchmark.h>
@@ -56,7 +57,7 @@ void CompileLevel(benchmark::State& state, const std::string& mapPath, const std
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string maps = VR_DATA_DIR "/maps";
+  std::string maps = VR_SHIPPED_DATA_DIR "/maps";
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--maps") == 0 && i + 1 < argc) {
