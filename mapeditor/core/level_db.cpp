@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -63,7 +64,7 @@ const TIcon* TLegend::BySid(const std::string& sid) const {
   return it == LegendBySid.end() ? nullptr : &it->second;
 }
 
-LevelDatabase::LevelDatabase(const std::string& path) : db_(path, SQLite::OPEN_READWRITE) {}
+LevelDatabase::LevelDatabase(const std::string& path) : path_(path), db_(path, SQLite::OPEN_READWRITE) {}
 
 std::unique_ptr<LevelDatabase> LevelDatabase::Open(const std::string& path, std::string* error) {
   try {
@@ -233,40 +234,58 @@ bool LevelDatabase::ReloadGrids(TMaps& map) {
 
 bool LevelDatabase::SaveMap(const TMaps& map, const std::string& matrix, const std::string& height,
                             const TMapSettings& settings, std::string* error) {
-  try {
-    SQLite::Transaction transaction(db_);
-    SQLite::Statement q(db_,
-                        "UPDATE maps SET matrix=?,height=?,"
-                        "walltex=?,wallang=?,wallxs=?,wallys=?,"
-                        "floortex=?,floorang=?,floorxs=?,floorys=?,"
-                        "ceiltex=?,ceilang=?,ceilxs=?,ceilys=?,"
-                        "toptex=?,topang=?,topxs=?,topys=?,"
-                        "startx=?,starty=?,startang=?,prefabs=? WHERE id=?");
-    int k = 1;
-    q.bind(k++, matrix);
-    q.bind(k++, height);
-    for (const TTextureRow& row : settings.textures) {
-      q.bind(k++, row.path);
-      q.bind(k++, row.ang);
-      q.bind(k++, row.xs);
-      q.bind(k++, row.ys);
+  for (bool reopened = false;; reopened = true) {
+    try {
+      return WriteMap(map, matrix, height, settings, error);
+    } catch (const SQLite::Exception& e) {
+      // A build may have put a new file in the database's place while it was open (the data
+      // step replaces a database nobody changed), and the connection's file is gone: the save
+      // goes into the file now at the path, which from then on holds the user's work.
+      if (!reopened && e.getExtendedErrorCode() == SQLITE_READONLY_DBMOVED) {
+        try {
+          db_ = SQLite::Database(path_, SQLite::OPEN_READWRITE);
+          continue;
+        } catch (const std::exception&) {}
+      }
+      if (error) *error = e.what();
+      return false;
+    } catch (const std::exception& e) {
+      if (error) *error = e.what();
+      return false;
     }
-    q.bind(k++, settings.startx);
-    q.bind(k++, settings.starty);
-    q.bind(k++, settings.startang);
-    q.bind(k++, settings.prefabs);
-    q.bind(k++, static_cast<int64_t>(map.rowid));
-    int changed = q.exec();
-    if (changed != 1) {
-      if (error) *error = "the level's row (id " + rt::IntToString(map.rowid) + ") was not found";
-      return false;  // the transaction rolls back
-    }
-    transaction.commit();
-    return true;
-  } catch (const std::exception& e) {
-    if (error) *error = e.what();
-    return false;
   }
+}
+
+bool LevelDatabase::WriteMap(const TMaps& map, const std::string& matrix, const std::string& height,
+                             const TMapSettings& settings, std::string* error) {
+  SQLite::Transaction transaction(db_);
+  SQLite::Statement q(db_,
+                      "UPDATE maps SET matrix=?,height=?,"
+                      "walltex=?,wallang=?,wallxs=?,wallys=?,"
+                      "floortex=?,floorang=?,floorxs=?,floorys=?,"
+                      "ceiltex=?,ceilang=?,ceilxs=?,ceilys=?,"
+                      "toptex=?,topang=?,topxs=?,topys=?,"
+                      "startx=?,starty=?,startang=?,prefabs=? WHERE id=?");
+  int k = 1;
+  q.bind(k++, matrix);
+  q.bind(k++, height);
+  for (const TTextureRow& row : settings.textures) {
+    q.bind(k++, row.path);
+    q.bind(k++, row.ang);
+    q.bind(k++, row.xs);
+    q.bind(k++, row.ys);
+  }
+  q.bind(k++, settings.startx);
+  q.bind(k++, settings.starty);
+  q.bind(k++, settings.startang);
+  q.bind(k++, settings.prefabs);
+  q.bind(k++, static_cast<int64_t>(map.rowid));
+  if (q.exec() != 1) {
+    if (error) *error = "the level's row (id " + rt::IntToString(map.rowid) + ") was not found";
+    return false;  // the transaction rolls back
+  }
+  transaction.commit();
+  return true;
 }
 
 std::string PrefabsValueFromPath(const std::string& settingsPath, const std::string& prefabFolder) {

@@ -63,7 +63,8 @@ class LevelDatabase {
   // Reads the level's stored grids into map.mapmatrix / map.mapheight; false when missing.
   bool ReloadGrids(TMaps& map);
   // Writes the grids and settings into the level's row in one transaction that must change
-  // exactly one row; false with the reason otherwise (nothing is changed then).
+  // exactly one row; false with the reason otherwise (nothing is changed then). A file that
+  // replaced the open one at its path is opened and written instead.
   bool SaveMap(const TMaps& map, const std::string& matrix, const std::string& height,
                const TMapSettings& settings, std::string* error);
 
@@ -71,6 +72,9 @@ class LevelDatabase {
 
  private:
   explicit LevelDatabase(const std::string& path);
+  bool WriteMap(const TMaps& map, const std::string& matrix, const std::string& height,
+                const TMapSettings& settings, std::string* error);
+  std::string path_;
   SQLite::Database db_;
 };
 

@@ -250,6 +250,28 @@ TEST_F(LevelDb, SaveFailuresChangeNothing) {
   EXPECT_EQ(ReadAll(path_), before);
 }
 
+// A build puts a new database in the place of the open one (written beside it, then renamed
+// over it): the save goes into the file now at the path, and later saves too.
+TEST_F(LevelDb, SaveAfterTheFileWasReplacedGoesIntoTheNewFile) {
+  auto maps = db_->LoadLevelList();
+  TMapSettings s = *db_->LoadMapSettings(maps[0]);
+  fixture::WriteDatabase("replacement.db", fixture::DefaultLevels());
+  fs::rename("replacement.db", path_);
+  std::string error;
+  ASSERT_TRUE(db_->SaveMap(maps[0], "saved", "1", s, &error)) << error;
+  EXPECT_EQ(ReadRow(path_, maps[0].rowid).matrix, "saved");
+  ASSERT_TRUE(db_->SaveMap(maps[0], "again", "1", s, &error)) << error;
+  EXPECT_EQ(ReadRow(path_, maps[0].rowid).matrix, "again");
+
+  // Replaced again, by a file that lacks the level: the save fails and says so.
+  auto others = fixture::DefaultLevels();
+  others.erase(others.begin());
+  fixture::WriteDatabase("replacement.db", others);
+  fs::rename("replacement.db", path_);
+  EXPECT_FALSE(db_->SaveMap(maps[0], "lost?", "1", s, &error));
+  EXPECT_NE(error.find("was not found"), std::string::npos) << error;
+}
+
 // Databases made by other tools: missing tables and columns, NULLs, texts where numbers belong.
 TEST_F(LevelDb, BrokenContentReadsAsEmpty) {
   struct Case {
