@@ -1,7 +1,8 @@
 // The install step: the shipped tree that the data steps build is copied into the data tree
 // file by file. A data tree file that differs from what this step last wrote there (or, with
 // nothing recorded for it, from the shipped one) is its user's: it stays as it is and one line
-// of output names it. Every other file is written when the shipped one differs from it.
+// of output names it. Every other file is written when the shipped one differs from it, and a
+// file it wrote that is no longer shipped is removed.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -153,6 +154,7 @@ class Installer {
     for (const Check& c : checks)
       if (headPresent && (c.found == Found::Changed || c.found == Found::Foreign)) {
         Report(unit, c.found);
+        kept_.insert(unit[0]);
         return true;
       }
     for (size_t i = 0; i < unit.size(); ++i)
@@ -160,7 +162,53 @@ class Installer {
     return true;
   }
 
+  // The files this step wrote that the shipped tree no longer has (a level taken out of the
+  // database, a lightmap page a recompile no longer makes): as written they go, and so does
+  // their record; changed, they stay as their user's and one line says so. A compiled map that
+  // is no longer shipped goes or stays with its pages; a page of a kept compiled map stays.
+  void Withdraw(const std::set<std::string>& shipped) {
+    std::map<std::string, std::vector<std::string>> units;  // head -> its files, head first
+    for (const auto& [file, written] : record_) {
+      if (shipped.count(file)) continue;
+      const std::string map = fs::path(file).parent_path().generic_string() + ".bsp";
+      const bool page = map != ".bsp" && (record_.count(map) || shipped.count(map));
+      if (page && kept_.count(map)) continue;
+      units[page && !shipped.count(map) ? map : file].push_back(file);
+    }
+    for (auto& [head, files] : units) {
+      std::sort(files.begin(), files.end(),
+                [&](const std::string& a, const std::string&) { return a == head; });
+      const bool changed =
+          std::any_of(files.begin(), files.end(), [&](const std::string& f) { return Changed(f); });
+      if (changed) {
+        std::printf(
+            "databuild: kept %s (changed since the data build wrote it): the shipped data no longer has it\n",
+            (tree_ / head).c_str());
+      } else {
+        std::error_code ec;
+        for (const std::string& file : files) {
+          fs::remove(tree_ / file, ec);
+          const fs::path folder = fs::path(file).parent_path();
+          if (!folder.empty()) fs::remove(tree_ / folder, ec);  // only when it is empty now
+          ++removed_;
+        }
+      }
+      for (const std::string& file : files) record_.erase(file);
+    }
+  }
+  int Removed() const { return removed_; }
+
  private:
+  // Whether the data tree file differs from what this step recorded writing (a missing file
+  // is no change).
+  bool Changed(const std::string& file) const {
+    const WrittenFile& written = record_.at(file);
+    const auto stat = Stat(tree_ / file);
+    if (!stat) return false;
+    if (stat->size == written.size && stat->time == written.time) return false;
+    return Md5OfFile(tree_ / file) != written.md5;
+  }
+
   std::optional<Check> Inspect(const std::string& file) {
     Check check;
     const fs::path shippedPath = shipped_ / file, treePath = tree_ / file;
@@ -233,7 +281,8 @@ class Installer {
 
   fs::path shipped_, tree_;
   WrittenRecord record_;
-  int written_ = 0;
+  std::set<std::string> kept_;  // heads of the units left to their user
+  int written_ = 0, removed_ = 0;
 };
 
 }  // namespace
@@ -248,7 +297,12 @@ int InstallTree(const fs::path& shipped, const fs::path& tree, const fs::path& r
   if (const auto bytes = rt::ReadFileBytes(recordPath.string())) record = ParseRecord(Text(*bytes));
   Installer installer(shipped, tree, std::move(record));
   bool ok = true;
-  for (const auto& unit : Units(shipped)) ok = installer.Install(unit) && ok;
+  std::set<std::string> shippedFiles;
+  for (const auto& unit : Units(shipped)) {
+    ok = installer.Install(unit) && ok;
+    shippedFiles.insert(unit.begin(), unit.end());
+  }
+  if (ok) installer.Withdraw(shippedFiles);
   // Whatever was written is recorded, also after a failure.
   if (!WriteWhole(recordPath, FormatRecord(installer.Record()))) {
     std::fprintf(stderr, "databuild: cannot write %s\n", recordPath.c_str());
@@ -257,6 +311,9 @@ int InstallTree(const fs::path& shipped, const fs::path& tree, const fs::path& r
   if (installer.Written() > 0)
     std::printf("databuild: %d file%s written into %s\n", installer.Written(),
                 installer.Written() == 1 ? "" : "s", tree.c_str());
+  if (installer.Removed() > 0)
+    std::printf("databuild: %d file%s no longer shipped removed from %s\n", installer.Removed(),
+                installer.Removed() == 1 ? "" : "s", tree.c_str());
   return ok ? 0 : 1;
 }
 

@@ -2,8 +2,9 @@
 # (export-level, working in the folder above DATA) and compiles each map source into the
 # compiled map and its lightmaps (mapcompiler). A level is compiled again only when its
 # exported text, the compiler or the textures (whose sizes scale the texture coordinates)
-# changed; the stamps live in STAMPS.
+# changed; the stamps live in STAMPS. The outputs of a level the database no longer has go.
 #   cmake -DEXPORT=... -DCOMPILER=... -DDATA=<data root> -DSTAMPS=<folder> -P build_levels.cmake
+cmake_policy(VERSION 3.25)
 foreach(var EXPORT COMPILER DATA STAMPS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "build_levels.cmake needs -D${var}=...")
@@ -47,4 +48,14 @@ foreach(name IN LISTS names)
     message(FATAL_ERROR "compiling level ${name} failed")
   endif()
   file(WRITE ${STAMPS}/${name}.stamp "${stamp}")
+endforeach()
+
+# A level taken out of the database leaves no map, compiled map or lightmaps behind.
+file(GLOB outputs LIST_DIRECTORIES false RELATIVE ${DATA}/maps ${DATA}/maps/*.map ${DATA}/maps/*.bsp)
+foreach(output IN LISTS outputs)
+  get_filename_component(name ${output} NAME_WLE)
+  if(NOT name IN_LIST names)
+    file(REMOVE ${DATA}/maps/${output} ${STAMPS}/${name}.stamp)
+    file(REMOVE_RECURSE ${DATA}/maps/${name})
+  endif()
 endforeach()

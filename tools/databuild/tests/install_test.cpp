@@ -275,6 +275,95 @@ TEST_F(Install, AKeptLevelDatabaseNamesTheShippedLevelsItLacks) {
   }
 }
 
+// A file the step wrote and the shipped tree no longer has: a level taken out of the database
+// (its map, compiled map and lightmaps), a lightmap page a recompile no longer makes.
+TEST_F(Install, FilesNoLongerShippedGoUnlessTheirUserChangedThem) {
+  const std::map<std::string, std::string> first = {{"a.txt", "a"},
+                                                    {"maps/m.bsp", "map"},
+                                                    {"maps/m/lm_0000.tga", "page0"},
+                                                    {"maps/m/lm_0001.tga", "page1"},
+                                                    {"maps/n.bsp", "other map"},
+                                                    {"maps/n/lm_0000.tga", "other page0"},
+                                                    {"maps/n/lm_0001.tga", "other page1"}};
+  auto unshippedLine = [&](const std::string& head) {
+    return "databuild: kept " + (tree / head).string() +
+           " (changed since the data build wrote it): the shipped data no longer has it";
+  };
+  const std::string keptN =
+      KeptLine((tree / "maps/n.bsp").string() + " with its lightmaps in " + (tree / "maps/n").string(),
+               "changed since the data build wrote it");
+  struct Case {
+    const char* what;
+    std::function<void(Install&)> change;         // after the first install, on the data tree
+    std::vector<std::string> unshipped;           // then taken out of the shipped tree
+    std::map<std::string, std::string> expected;  // data tree files afterwards ("<missing>": gone)
+    std::vector<std::string> kept;                // the lines that name kept files
+    bool keptAgain;                               // whether the next build names them again
+  };
+  const Case cases[] = {
+      {"an untouched file goes", [](Install&) {}, {"a.txt"}, {{"a.txt", "<missing>"}}, {}, false},
+      {"a changed file stays",
+       [](Install& t) { t.Edit("a.txt", "mine"); },
+       {"a.txt"},
+       {{"a.txt", "mine"}},
+       {unshippedLine("a.txt")},
+       false},
+      {"a compiled map goes with its pages and their folder",
+       [](Install&) {},
+       {"maps/m.bsp", "maps/m/lm_0000.tga", "maps/m/lm_0001.tga"},
+       {{"maps/m.bsp", "<missing>"},
+        {"maps/m/lm_0000.tga", "<missing>"},
+        {"maps/m/lm_0001.tga", "<missing>"}},
+       {},
+       false},
+      {"a compiled map with one changed page stays whole",
+       [](Install& t) { t.Edit("maps/m/lm_0001.tga", "my page"); },
+       {"maps/m.bsp", "maps/m/lm_0000.tga", "maps/m/lm_0001.tga"},
+       {{"maps/m.bsp", "map"}, {"maps/m/lm_0000.tga", "page0"}, {"maps/m/lm_0001.tga", "my page"}},
+       {unshippedLine("maps/m.bsp")},
+       false},
+      {"a page a shipped compiled map no longer has goes",
+       [](Install&) {},
+       {"maps/n/lm_0001.tga"},
+       {{"maps/n.bsp", "other map"},
+        {"maps/n/lm_0000.tga", "other page0"},
+        {"maps/n/lm_0001.tga", "<missing>"}},
+       {},
+       false},
+      {"a page of a compiled map its user changed stays",
+       [](Install& t) { t.Edit("maps/n.bsp", "my map"); },
+       {"maps/n/lm_0001.tga"},
+       {{"maps/n.bsp", "my map"},
+        {"maps/n/lm_0000.tga", "other page0"},
+        {"maps/n/lm_0001.tga", "other page1"}},
+       {keptN},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("shipped");
+    fs::remove_all("bin");
+    for (const auto& [file, text] : first) Ship(file, text);
+    ASSERT_EQ(InstallTree().exitCode, 0);
+    c.change(*this);
+    for (const std::string& file : c.unshipped) fs::remove(shipped / file);
+    const Outcome run = InstallTree();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const auto& [file, text] : c.expected) EXPECT_EQ(Read(tree / file), text) << file;
+    EXPECT_EQ(run.Kept(), c.kept) << run.output;
+    const auto m = c.expected.find("maps/m.bsp");
+    if (m != c.expected.end() && m->second == "<missing>") {
+      EXPECT_FALSE(fs::exists(tree / "maps/m")) << "the emptied page folder stays";
+    }
+
+    // Said once: the next build removes nothing more and names only what is still shipped.
+    const Outcome again = InstallTree();
+    EXPECT_EQ(again.Kept(), c.keptAgain ? c.kept : std::vector<std::string>{}) << again.output;
+    EXPECT_EQ(again.output.find("removed"), std::string::npos) << again.output;
+    for (const auto& [file, text] : c.expected) EXPECT_EQ(Read(tree / file), text) << file;
+  }
+}
+
 TEST_F(Install, AMissingShippedTreeOrAnUnwritableDataTreeFails) {
   Outcome run = InstallTree();
   EXPECT_EQ(run.exitCode, 1);
