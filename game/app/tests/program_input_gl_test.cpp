@@ -4,14 +4,9 @@
 // press held some tens of milliseconds as a player's is. What the program does is read from its
 // log and its exit code.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,14 +15,13 @@
 #include <vector>
 
 #include "game/core/tests/log_lines.h"
+#include "runtime/core/tests/own_display.h"
 
 // Last: the X headers define macros (None, Bool, Status) that clash with other headers' names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-extern char** environ;
 
 namespace game::apptest {
 namespace {
@@ -52,57 +46,6 @@ int CountLogStarting(const std::string& start) {
   for (const std::string& l : testing::ReadLogLines()) n += l.rfind(start, 0) == 0 ? 1 : 0;
   return n;
 }
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& e : extraEnv) envp.push_back(const_cast<char*>(e.c_str()));
-  for (char** e = environ; *e != nullptr; ++e) {
-    bool replaced = false;
-    for (const std::string& x : extraEnv)
-      replaced = replaced || std::strncmp(*e, x.c_str(), x.find('=') + 1) == 0;
-    if (!replaced) envp.push_back(*e);
-  }
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return 0;
-  return pid;
-}
-
-// An X server of the test's own, 1280 x 800 (the launcher preselects that size).
-class OwnDisplay {
- public:
-  OwnDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]);
-    pid_ = Spawn({"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1280x800x24", "+extension", "GLX",
-                  "-nolisten", "tcp", "-noreset"},
-                 {});
-    close(fds[1]);
-    // The server writes its display number once it accepts clients.
-    std::string number;
-    char c = 0;
-    while (pid_ != 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~OwnDisplay() {
-    if (pid_ != 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  OwnDisplay(const OwnDisplay&) = delete;
-  OwnDisplay& operator=(const OwnDisplay&) = delete;
-  const std::string& Name() const { return name_; }
-
- private:
-  pid_t pid_ = 0;
-  std::string name_;
-};
 
 // Real input through the XTest extension.
 class XInput {
@@ -189,16 +132,14 @@ class GameUnderXInput : public ::testing::Test {
     // The program makes its own folder the working folder: a copy here finds the data tree here.
     fs::copy_file(VR_BIN_DIR "/dungeon", "dungeon");
     fs::create_directory_symlink(VR_SHIPPED_DATA_DIR, "data");
-    display_ = std::make_unique<OwnDisplay>();
+    // 1280 x 800: the launcher preselects that size.
+    display_ = std::make_unique<rt::testing::OwnDisplay>(1280, 800);
     ASSERT_FALSE(display_->Name().empty()) << "Xvfb did not start";
     input_ = std::make_unique<XInput>(display_->Name());
     ASSERT_TRUE(input_->Ready()) << "no XTest on " << display_->Name();
   }
   void TearDown() override {
-    if (pid_ != 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    game_.Stop();
     input_.reset();
     display_.reset();
     if (!home_.empty()) {
@@ -210,8 +151,8 @@ class GameUnderXInput : public ::testing::Test {
 
   // Starts the program on a map (launching at once) and waits for its first frames.
   void StartGame(const std::string& map) {
-    pid_ = Spawn({(folder_ / "dungeon").string(), map, "true"}, {"DISPLAY=" + display_->Name()});
-    ASSERT_NE(pid_, 0);
+    ASSERT_TRUE(game_.Start({(folder_ / "dungeon").string(), map, "true"},
+                            rt::testing::Environment({{"DISPLAY", display_->Name()}})));
     ASSERT_TRUE(WaitFor([] { return CountLogStarting("Game initialized") == 1; }, 60000))
         << "the game did not start";
     ASSERT_TRUE(input_->FindGameWindow(10000)) << "no game window";
@@ -220,17 +161,14 @@ class GameUnderXInput : public ::testing::Test {
 
   // The program's exit code once it ended within timeoutMs, -1 when it is still running.
   int ExitCode(int timeoutMs) {
-    int status = 0;
-    const bool ended = WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeoutMs);
-    if (!ended) return -1;
-    pid_ = 0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const bool ended = WaitFor([this] { return !game_.Running(); }, timeoutMs);
+    return ended ? game_.ExitCode() : -1;
   }
 
   fs::path home_, folder_;
-  std::unique_ptr<OwnDisplay> display_;
+  std::unique_ptr<rt::testing::OwnDisplay> display_;
   std::unique_ptr<XInput> input_;
-  pid_t pid_ = 0;
+  rt::testing::Process game_;
 };
 
 TEST_F(GameUnderXInput, EveryRightClickSwitchesTheLight) {

@@ -9,22 +9,23 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "mapeditor/core/tests/fixture.h"
-#include "mapeditor/ui/tests/own_display.h"
 #include "runtime/core/pixmap.h"
+#include "runtime/core/tests/own_display.h"
 
 namespace editor {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using test::Environment;
-using test::Installed;
-using test::Output;
+using rt::testing::Environment;
+using rt::testing::Installed;
+using rt::testing::RunCommand;
 
 class EditorProgram : public ::testing::Test {
  protected:
@@ -41,7 +42,9 @@ class EditorProgram : public ::testing::Test {
   }
 
   std::string X(const std::string& args) {
-    return Output("DISPLAY=" + display_.Name() + " xdotool " + args + " 2>/dev/null");
+    return RunCommand({"sh", "-c", "xdotool " + args + " 2>/dev/null"},
+                      Environment({{"DISPLAY", display_.Name()}}))
+        .text;
   }
 
   // The pointer's place on the screen.
@@ -60,8 +63,8 @@ class EditorProgram : public ::testing::Test {
   }
 
   // The editor goes before its display.
-  test::OwnDisplay display_;
-  test::Process editor_;
+  rt::testing::OwnDisplay display_{1920, 1080};
+  rt::testing::Process editor_;
   std::string work_;
 };
 
@@ -72,7 +75,9 @@ TEST_F(EditorProgram, AClickWithPressAndReleaseAtOncePaintsTheCellWithTheChosenB
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  ASSERT_TRUE(test::Spawn(editor_, {work_ + "/mapeditor"}, Environment(display_.Name()), &actions));
+  ASSERT_TRUE(editor_.Start({work_ + "/mapeditor"},
+                            Environment({{"DISPLAY", display_.Name()}, {"QT_QPA_PLATFORM", std::nullopt}}),
+                            &actions));
   posix_spawn_file_actions_destroy(&actions);
 
   // The editor puts the pointer in the middle of cell (18, 19) once its window shows.
@@ -81,7 +86,8 @@ TEST_F(EditorProgram, AClickWithPressAndReleaseAtOncePaintsTheCellWithTheChosenB
     std::this_thread::sleep_for(100ms);
     at = Pointer();
   }
-  ASSERT_NE(at, before) << "the pointer was not placed; the editor said:\n" << Output("cat " + log);
+  ASSERT_NE(at, before) << "the pointer was not placed; the editor said:\n"
+                        << RunCommand({"cat", log}, Environment({})).text;
   std::this_thread::sleep_for(300ms);
   const int left = at.first - 444, top = at.second - 456;  // the canvas's corner on the screen
   auto cell = [&](int x, int y) {

@@ -17,8 +17,8 @@
 #include <filesystem>
 
 #include "mapeditor/ui/tests/editor_fixture.h"
-#include "mapeditor/ui/tests/own_display.h"
 #include "runtime/core/clock.h"
+#include "runtime/core/tests/own_display.h"
 
 namespace editor {
 namespace {
@@ -33,7 +33,7 @@ class EditorWindowTest : public EditorTest {
  protected:
   void SetUp() override {
     // Taken before the toolkit starts; it lasts as long as the process.
-    static const test::OwnDisplay display(test::OwnDisplay::kEndsWithItsLastClient);
+    static const rt::testing::OwnDisplay display(1920, 1080, rt::testing::OwnDisplay::kEndsWithItsLastClient);
     ASSERT_FALSE(display.Name().empty()) << "Xvfb gave no display";
     setenv("DISPLAY", display.Name().c_str(), 1);
     onScreen_ = true;

@@ -7,11 +7,6 @@
 // the exported file shows that no key went into a name.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -22,7 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +27,15 @@
 #include "modelforge/ui/file_formats.h"
 #include "modelforge/ui/main_window.h"
 #include "modelforge/ui/options_bar.h"
-
-extern char** environ;
+#include "runtime/core/tests/own_display.h"
 
 namespace modelforge::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using rt::testing::Environment;
+using rt::testing::Output;
+using rt::testing::RunCommand;
 
 constexpr int kFrames = 213;
 
@@ -81,114 +78,19 @@ void WritePlayerModel() {
   ASSERT_TRUE(WriteMd3("player.md3", set).ok());
 }
 
-// The environment of this process with some variables replaced or removed (empty value).
-std::vector<std::string> Environment(const std::map<std::string, std::string>& changes) {
-  std::vector<std::string> out;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    if (!changes.count(entry.substr(0, entry.find('=')))) out.push_back(entry);
-  }
-  for (const auto& [name, value] : changes)
-    if (!value.empty()) out.push_back(name + "=" + value);
-  return out;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (std::string& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-// A child process; killed and reaped when the object goes.
-class Child {
- public:
-  Child(std::vector<std::string> argv, std::vector<std::string> env) {
-    auto args = Pointers(argv);
-    auto envp = Pointers(env);
-    if (posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
-  }
-  ~Child() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  pid_t Pid() const { return pid_; }
-  bool Running() {
-    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) != 0) pid_ = -1;  // ended (and reaped)
-    return pid_ > 0;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-
-struct Output {
-  int status = -1;
-  std::string text;
-};
-
-// Runs a command to its end (at most `seconds`) and returns its exit status and output.
-Output RunCommand(std::vector<std::string> argv, const std::vector<std::string>& env, int seconds = 20) {
-  argv.insert(argv.begin(), {"/usr/bin/timeout", std::to_string(seconds)});
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  auto args = Pointers(argv);
-  std::vector<std::string> envCopy = env;
-  auto envp = Pointers(envCopy);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  Output out;
-  if (spawned == 0) {
-    char buffer[256];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-      out.text.append(buffer, static_cast<std::size_t>(n));
-    int status = 0;
-    waitpid(pid, &status, 0);
-    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  close(fds[0]);
-  return out;
-}
-
-// Starts Xvfb on a free display and returns its number (-1 on failure).
-int StartXvfb(std::unique_ptr<Child>& server) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  server = std::make_unique<Child>(
-      std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                               "1024x768x24", "+extension", "GLX", "-nolisten", "tcp", "-noreset"},
-      Environment({}));
-  close(fds[1]);
-  std::string number;
-  char c;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(fds[0]);
-  return number.empty() ? -1 : std::stoi(number);
-}
-
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists("/usr/bin/xdotool")) << "xdotool is missing";
     ASSERT_TRUE(fs::exists(VR_BIN_DIR "/modelforge"));
     WritePlayerModel();
-    const int display = StartXvfb(server_);
-    ASSERT_GE(display, 0) << "Xvfb did not start";
-    display_ = ":" + std::to_string(display);
+    server_ = std::make_unique<rt::testing::OwnDisplay>(1024, 768);
+    display_ = server_->Name();
+    ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
     env_ = Environment({{"DISPLAY", display_},
                         {"XDG_CONFIG_HOME", (fs::current_path() / "config").string()},
                         {"QT_QPA_PLATFORM", "xcb"},
-                        {"WAYLAND_DISPLAY", ""}});
+                        {"WAYLAND_DISPLAY", std::nullopt}});
     // This process looks at the same display: the screenshots, and the layout the program
     // gives its window at the size used here.
     qputenv("DISPLAY", display_.c_str());
@@ -201,7 +103,7 @@ class Program : public ::testing::Test {
   }
 
   void TearDown() override {
-    program_.reset();
+    program_.Stop();
     qt_.reset();
     server_.reset();
   }
@@ -218,8 +120,8 @@ class Program : public ::testing::Test {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 15000) {
-      const Output out = Xdo(
-          {"search", "--all", "--onlyvisible", "--pid", std::to_string(program_->Pid()), "--name", title});
+      const Output out =
+          Xdo({"search", "--all", "--onlyvisible", "--pid", std::to_string(program_.Pid()), "--name", title});
       if (out.status == 0 && !out.text.empty()) return out.text.substr(0, out.text.find('\n'));
       QThread::msleep(50);
     }
@@ -239,7 +141,7 @@ class Program : public ::testing::Test {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 10000) {
-      if (Xdo({"search", "--all", "--onlyvisible", "--pid", std::to_string(program_->Pid()), "--name", title})
+      if (Xdo({"search", "--all", "--onlyvisible", "--pid", std::to_string(program_.Pid()), "--name", title})
               .status != 0)
         return true;
       QThread::msleep(50);
@@ -277,8 +179,8 @@ class Program : public ::testing::Test {
     return ok;
   }
 
-  std::unique_ptr<Child> server_;
-  std::unique_ptr<Child> program_;
+  std::unique_ptr<rt::testing::OwnDisplay> server_;
+  rt::testing::Process program_{SIGTERM};
   std::unique_ptr<QApplication> qt_;
   std::string display_;
   std::vector<std::string> env_;
@@ -290,7 +192,7 @@ bool Near(const QImage& image, QPoint p, int grey) {
 }
 
 TEST_F(Program, ImportStepMarkAndExportWithRealInput) {
-  program_ = std::make_unique<Child>(std::vector<std::string>{VR_BIN_DIR "/modelforge"}, env_);
+  program_.Start({VR_BIN_DIR "/modelforge"}, env_);
   const std::string main = Window("^Qelvrin's modelforge$");
   ASSERT_FALSE(main.empty()) << "no main window";
   constexpr int kWidth = 900, kHeight = 600;
@@ -379,7 +281,7 @@ TEST_F(Program, ImportStepMarkAndExportWithRealInput) {
   EXPECT_EQ(back.m_transferObjects[1]->m_type, kTagObject);
   ASSERT_EQ(back.m_transferFrameNames.size(), static_cast<std::size_t>(kFrames));
   for (int k = 0; k < kFrames; ++k) EXPECT_EQ(back.m_transferFrameNames[k], FrameName(k)) << k;
-  EXPECT_TRUE(program_->Running());
+  EXPECT_TRUE(program_.Running());
 }
 
 }  // namespace
