@@ -43,6 +43,9 @@ void KeyPressed(int key) {
     case rt::KEY_ESCAPE:
       // Escape during a loading frame ends the program, the last frame of a load included.
       if (MapLoadRunning) QuitProgram();
+      // This Escape switches the menu and is used up here: the loading frames of a later load
+      // test for an Escape hit since (one on the start-up's screen, before this hook, ends it).
+      rt::KeyHit(rt::KEY_ESCAPE);
       // A click made before the switch was meant for the mode that is left.
       MouseClicked1 = MouseClicked2 = MouseClicked3 = 0;
       GameFlags.Switch("MAINMENU");

@@ -187,9 +187,6 @@ void LoadGameMap(const std::string& requested) {
     return;
   }
   const LoadGuard guard;
-  // An Escape pressed before the load (closing the menu, say) must not end the program in the
-  // first loading frame.
-  rt::KeyHit(rt::KEY_ESCAPE);
 
   engine::EntityColor(LoadingBackground, 0, 0, 0);
   engine::HideEntity(HandPivot);

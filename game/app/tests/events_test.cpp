@@ -153,12 +153,16 @@ TEST_F(GameEvents, WindowCloseAndTerminateEndTheProgramWithZero) {
   }
 }
 
-TEST_F(GameEvents, AStaleEscapeDoesNotEndTheNextLoadButEscapeDuringALoadDoes) {
-  Press(rt::KEY_ESCAPE);  // opens the menu; the hit stays counted
+TEST_F(GameEvents, AStaleEscapeDoesNotEndTheNextLoadButAnEscapeHitTheHookDidNotSeeDoes) {
+  Press(rt::KEY_ESCAPE);  // opens the menu, which uses the hit up
   Release(rt::KEY_ESCAPE);
   EXPECT_NO_THROW(LoadGameMap("one"));
   EXPECT_EQ(CurrentMap->MAPNAME, "one");
+  // Escape on the start-up's loading screen, before the game's hook is added: the next loading
+  // frame ends the program.
+  rt::RemoveHook(rt::EmitEventHook, OnEvent, nullptr);
   Press(rt::KEY_ESCAPE);
+  rt::AddHook(rt::EmitEventHook, OnEvent, nullptr, 0);
   try {
     DrawLoadingScreen("Loading", 1.0f);
     FAIL() << "Escape on the loading screen did not end the program";

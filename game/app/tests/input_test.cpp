@@ -178,6 +178,25 @@ TEST_F(GameInput, EscapeInEveryLoadingFrameEndsWithZeroAndAClickThereActsOnNothi
   }
 }
 
+// Escape on the start-up's loading screen once the media are loaded, before the game's event
+// hook is in place and before the first map's load: its loading frames end the program.
+TEST_F(GameInput, EscapeOnTheStartUpsLoadingScreenEndsWithZero) {
+  auto posted = std::make_shared<bool>(false);
+  system.OnPoll = [this, posted] {
+    if (*posted || !TMedia::Find("RASTER")) return;  // the last of the start-up's media
+    *posted = true;
+    PostEscape();
+  };
+  try {
+    Start({"two"});
+    Frames(3);
+    ADD_FAILURE() << "the program did not end";
+  } catch (const ExitCalled& exit) {
+    EXPECT_EQ(exit.code, 0);
+  }
+  EXPECT_EQ(Loads(), 1) << "the first map's load did not start";
+}
+
 TEST_F(GameInput, XThenEscapeInALoadingFrameEndsWithZeroWhileTheBeatsRun) {
   Start({"two"});
   Frames(1);
