@@ -370,6 +370,10 @@ void StopGui() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   RemoveSystemPump(g_pumpId);
   g_pumpId = 0;
+  // With no gadget left Qt goes too: its connection to the window system would otherwise keep
+  // queueing what the system sends it (every key press) with nobody to read it. A gadget made
+  // later starts it again.
+  if (Live().empty()) delete QCoreApplication::instance();
 }
 
 Gadget* CreateWindow(const std::string& title, int x, int y, int width, int height, Gadget* parent,

@@ -41,7 +41,8 @@ enum EdgeLock : int { EDGE_CENTERED = 0, EDGE_ALIGNED = 1, EDGE_RELATIVE = 2 };
 // Creates the Qt application (once) and registers its event pump.
 void StartGui();
 // Retires the event pump once a program's gadgets are gone (the game after its launcher): the
-// polls no longer run Qt's event loop. Creating a gadget starts the pump again.
+// polls no longer run Qt's event loop, and with no gadget left the Qt application ends. Creating
+// a gadget starts both again.
 void StopGui();
 
 // Windows are placed on the desktop; with no title-bar bit they are borderless.

@@ -82,16 +82,34 @@ TEST_F(GadgetTest, WaitEventBlocksUntilQtDeliversAnAction) {
 }
 
 TEST_F(GadgetTest, AStoppedGuiLeavesQtsEventsAloneUntilAGadgetIsMade) {
-  QObject context;  // takes the pending call with it when the test ends
-  bool ran = false;
+  // With a gadget left, Qt stays and its events wait.
+  Gadget* kept = CreateWindow("kept", 10, 10, 100, 60);
+  Gadget* again = nullptr;
+  {
+    QObject context;  // takes the pending call with it
+    bool ran = false;
+    StopGui();
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    QTimer::singleShot(0, &context, [&ran] { ran = true; });
+    PollSystem();
+    PollSystem();
+    EXPECT_FALSE(ran) << "the polls still run Qt's event loop";
+    again = CreateWindow("again", 10, 10, 100, 60);
+    PollSystem();
+    EXPECT_TRUE(ran);
+  }
+
+  // With none left, Qt ends; the next gadget starts it again, and it works.
+  FreeGadget(kept);
+  FreeGadget(again);
   StopGui();
-  QTimer::singleShot(0, &context, [&ran] { ran = true; });
-  PollSystem();
-  PollSystem();
-  EXPECT_FALSE(ran) << "the polls still run Qt's event loop";
-  Own(CreateWindow("again", 10, 10, 100, 60));
-  PollSystem();
-  EXPECT_TRUE(ran);
+  EXPECT_EQ(QCoreApplication::instance(), nullptr) << "Qt still runs without a gadget";
+  Gadget* win = Own(CreateWindow("restarted", 10, 10, 200, 100));
+  ASSERT_NE(QCoreApplication::instance(), nullptr);
+  Gadget* button = CreateButton("Press", 10, 10, 100, 24, win);
+  FlushEvents();
+  Click(button);
+  EXPECT_EQ(Events(EVENT_GADGETACTION).size(), 1u);
 }
 
 TEST_F(GadgetTest, RadioButtonsOfOnePanelExcludeEachOther) {
