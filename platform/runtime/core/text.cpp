@@ -127,7 +127,8 @@ float ScanReal(std::string_view text) {
       end = j;
     }
   }
-  // A plain unsigned number: too large gives infinity, too small zero.
+  // A plain unsigned number, read as a double; one too large for a float gives the largest
+  // float, one too small zero.
   double value = ToDouble(text.substr(body, end - body));
   constexpr double fmax = std::numeric_limits<float>::max();
   if (value > fmax) value = fmax;
