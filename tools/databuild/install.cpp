@@ -167,7 +167,7 @@ class Installer {
   // their record; changed, they stay as their user's and one line says so. A compiled map that
   // is no longer shipped goes or stays with its pages; a page of a kept compiled map stays.
   void Withdraw(const std::set<std::string>& shipped) {
-    std::map<std::string, std::vector<std::string>> units;  // head -> its files, head first
+    std::map<std::string, std::vector<std::string>> units;  // the file named -> the unit's files
     for (const auto& [file, written] : record_) {
       if (shipped.count(file)) continue;
       const std::string map = fs::path(file).parent_path().generic_string() + ".bsp";
@@ -176,8 +176,6 @@ class Installer {
       units[page && !shipped.count(map) ? map : file].push_back(file);
     }
     for (auto& [head, files] : units) {
-      std::sort(files.begin(), files.end(),
-                [&](const std::string& a, const std::string&) { return a == head; });
       const bool changed =
           std::any_of(files.begin(), files.end(), [&](const std::string& f) { return Changed(f); });
       if (changed) {
